@@ -6,6 +6,9 @@
 // until the X server has drawn the view, with its lines in it, on the screen
 // (its DAMAGE extension, watched on a connection of our own); on the
 // offscreen platform, to the end of the view's first paint in the process:
+//   - the start-up (under a display only): the installed program started in
+//     a data folder of its own, as a user starts it, until the X server has
+//     drawn its first window (the login window);
 //   - the search: the card's search button opens the search window; from the
 //     click on "Cerca" to the list painted;
 //   - the export: from the click on the card's export button to the export
@@ -27,6 +30,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,6 +41,9 @@
 
 #ifdef DORNEVAL_BENCH_XDAMAGE
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #endif
@@ -277,10 +284,93 @@ struct Programma {
     }
 };
 
+#ifdef DORNEVAL_BENCH_XDAMAGE
+// The program and its installer, built beside the benchmarks.
+std::string Costruito(const char* nome) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    return self.substr(0, self.rfind('/')) + "/../" + nome;
+}
+
+// Starts the installed program in `cartella` and returns the time from the
+// start to the X server's first drawing inside the first window it maps;
+// -1 when it shows none within kTimeoutAvvioS. The program is then ended.
+double AvvioFinoAllaFinestra(const std::string& programma, const std::string& cartella) {
+    constexpr double kTimeoutAvvioS = 10;
+    // A server whose last client has just gone resets itself, and refuses
+    // connections for a moment meanwhile.
+    xcb_connection_t* conn = xcb_connect(nullptr, nullptr);
+    for (int i = 0; i < 200 && xcb_connection_has_error(conn); ++i) {
+        xcb_disconnect(conn);
+        ::usleep(10'000);
+        conn = xcb_connect(nullptr, nullptr);
+    }
+    if (xcb_connection_has_error(conn)) {
+        xcb_disconnect(conn);
+        return -1;
+    }
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(conn, &xcb_damage_id);
+    if (!ext || !ext->present) {
+        xcb_disconnect(conn);
+        return -1;
+    }
+    const std::uint8_t eventoDanno = ext->first_event + XCB_DAMAGE_NOTIFY;
+    free(xcb_damage_query_version_reply(
+        conn, xcb_damage_query_version(conn, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
+    // Maps of the root's children, and drawing anywhere on the screen.
+    const std::uint32_t maschera = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &maschera);
+    xcb_damage_create(conn, xcb_generate_id(conn), root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr)); // all of it in place
+
+    const double inizio = bench::Now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(cartella.c_str()) == 0) ::execl(programma.c_str(), programma.c_str(), nullptr);
+        ::_exit(127);
+    }
+    double disegnata = -1;
+    xcb_window_t mappata = 0; // the first window mapped, once it is
+    QRect finestra;           // and its place on the screen
+    pollfd pfd{xcb_get_file_descriptor(conn), POLLIN, 0};
+    while (disegnata < 0 && bench::Now() - inizio < kTimeoutAvvioS && !xcb_connection_has_error(conn)) {
+        ::poll(&pfd, 1, 5);
+        while (xcb_generic_event_t* e = xcb_poll_for_event(conn)) {
+            const std::uint8_t tipo = e->response_type & 0x7F;
+            if (tipo == XCB_MAP_NOTIFY && finestra.isNull()) {
+                const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+                if (auto* g = xcb_get_geometry_reply(conn, xcb_get_geometry(conn, m->window), nullptr)) {
+                    if (g->width > 1 && g->height > 1) {
+                        mappata = m->window;
+                        finestra = QRect(g->x, g->y, g->width, g->height);
+                    }
+                    free(g);
+                }
+            } else if (tipo == XCB_CONFIGURE_NOTIFY && !finestra.isNull()) {
+                // The window placed after its map: where it is drawn.
+                const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+                if (c->window == mappata) finestra = QRect(c->x, c->y, c->width, c->height);
+            } else if (tipo == eventoDanno && !finestra.isNull() && disegnata < 0) {
+                const auto* d = reinterpret_cast<const xcb_damage_notify_event_t*>(e);
+                const QRect area(d->geometry.x + d->area.x, d->geometry.y + d->area.y, d->area.width,
+                                 d->area.height);
+                if (area.intersects(finestra)) disegnata = bench::Now();
+            }
+            free(e);
+        }
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    xcb_disconnect(conn);
+    return disegnata < 0 ? -1 : disegnata - inizio;
+}
+#endif
+
 std::vector<bench::Path> Percorsi(const std::string& cartella, std::size_t) {
     const std::string archivio = cartella + std::string(vehicles::kArchivioAutomezzi);
     const std::size_t rec = common::TAutomezzoRec.size;
-    return {
+    std::vector<bench::Path> percorsi = {
         {"search: click Cerca to list painted",
          [] {
              auto p = std::make_shared<Programma>();
@@ -317,6 +407,31 @@ std::vector<bench::Path> Percorsi(const std::string& cartella, std::size_t) {
          },
          archivio, rec},
     };
+#ifdef DORNEVAL_BENCH_XDAMAGE
+    if (std::getenv("DISPLAY"))
+        percorsi.push_back(
+            {"start-up: to the login window drawn", [cartella] {
+                 // Installed once, untimed, as run.sh installs it.
+                 const std::string casa = cartella + "avvio";
+                 if (!std::filesystem::exists(casa)) {
+                     const std::string installa =
+                         "'" + Costruito("dorneval_install") + "' '" + casa + "' >/dev/null";
+                     if (std::system(installa.c_str()) != 0) {
+                         std::fprintf(stderr, "installing into %s failed\n", casa.c_str());
+                         std::exit(1);
+                     }
+                 }
+                 return [casa] {
+                     const double t = AvvioFinoAllaFinestra(Costruito("dorneval"), casa);
+                     if (t < 0) {
+                         std::fprintf(stderr, "no window of the program drawn\n");
+                         std::exit(1);
+                     }
+                     return bench::Outcome{"target 100 ms; a fresh process to the screen (X damage)", t};
+                 };
+             }});
+#endif
+    return percorsi;
 }
 
 } // namespace
