@@ -61,14 +61,25 @@ bool Plain(const QString& text) {
 // characters past the first one the field cannot show.
 constexpr int kPastSeen = 8;
 
-// What the field knows of a font's Latin-1 characters, measured as they come:
-// whether the font has the character, and whether its glyph stays within the
-// font's ascent and descent (accented capitals reach above in some fonts).
+// What the fields know of a font's Latin-1 characters, measured as they
+// come: whether the font has the character, and whether its glyph stays
+// within the font's ascent and descent (accented capitals reach above in
+// some fonts).
 enum : signed char { Unmeasured, Within, Beyond, Missing };
 using Reach = std::array<signed char, 256>;
 
-Reach& ReachOf(const QFont& font) {
-    static std::unordered_map<QString, Reach> fonts;
+} // namespace
+
+// What the fields know of a font, for the program's life.
+struct FieldEdit::FontFacts {
+    Reach reach{};
+    bool warm = false; // its common glyphs are ready (see WarmUp)
+};
+
+namespace {
+
+FieldEdit::FontFacts& FactsOf(const QFont& font) {
+    static std::unordered_map<QString, FieldEdit::FontFacts> fonts;
     return fonts[font.key()];
 }
 
@@ -79,11 +90,30 @@ signed char Measure(Reach& reach, const QFontMetrics& fm, QChar c) {
     signed char& r = reach[u];
     if (r == Unmeasured) {
         const QRect box = fm.boundingRect(c);
-        r = !fm.inFont(c)                                                                        ? Missing
+        r = !fm.inFont(c)                                                                             ? Missing
             : box.top() >= -fm.ascent() && box.top() + box.height() <= fm.height() - fm.ascent() ? Within
-                                                                                                 : Beyond;
+                                                                                                   : Beyond;
     }
     return r;
+}
+
+// Qt renders a glyph the first time it is drawn at each of four positions
+// between two pixels, which costs far more than drawing it: the first steps
+// through a card's records would render most of the glyphs they show. The
+// first field drawn in a font draws the font's common glyphs, at the four
+// positions, where they are clipped away (a few milliseconds once).
+void WarmUp(QPainter& p, const QFont& font) {
+    static const QString common = [] {
+        QString s;
+        for (char16_t c = 0x20; c < 0x7F; ++c)
+            s += QChar(c);
+        return s + QString::fromUtf8("àèéìòùÀÈÉÌÒÙ°€");
+    }();
+    p.save();
+    p.setFont(font);
+    for (int quarter = 0; quarter < 4; ++quarter)
+        p.drawText(QPointF(quarter / 4.0, -QFontMetrics(font).height()), common);
+    p.restore();
 }
 
 // The height QLineEdit centres a text's line by: the font's height, or the
@@ -176,10 +206,10 @@ void FieldEdit::Layout(const QString& text) {
     // field shows are placed as in the whole text, the few after them are
     // clipped away.
     const QFontMetrics fm = fontMetrics();
-    if (!reach_) reach_ = &ReachOf(font());
+    if (!facts_) facts_ = &FactsOf(font());
     const int seen = TextRect().width() + fm.height(); // an em more for glyphs reaching back
     const int part = 6 * seen / std::max(1, 5 * fm.averageCharWidth()) + kPastSeen;
-    cut_ = text.size() > part && InFont(*reach_, fm, text);
+    cut_ = text.size() > part && InFont(facts_->reach, fm, text);
     LayOut(cut_ ? text.left(part) : text);
     if (cut_ && layout_.lineAt(0).cursorToX(part - kPastSeen) < seen) {
         cut_ = false; // narrow characters: the whole text after all
@@ -237,7 +267,7 @@ bool FieldEdit::event(QEvent* e) {
         break;
     case QEvent::FontChange:
         laidOut_ = false;
-        reach_ = nullptr;
+        facts_ = nullptr;
         break;
     case QEvent::Resize:
     case QEvent::StyleChange:
@@ -275,11 +305,15 @@ void FieldEdit::paintEvent(QPaintEvent* e) {
     const QRect r = TextRect();
     p.setClipRect(r);
     const QFontMetrics fm = fontMetrics();
-    if (!reach_) reach_ = &ReachOf(font());
-    const int top = r.y() + (r.height() - LineHeight(*reach_, fm, text()) + 1) / 2;
+    if (!facts_) facts_ = &FactsOf(font());
+    const int top = r.y() + (r.height() - LineHeight(facts_->reach, fm, text()) + 1) / 2;
     const QPoint at(r.x() + kLineMargin, top - (qRound(layout_.lineAt(0).ascent()) - fm.ascent()));
     p.setPen(palette().text().color());
     layout_.draw(&p, at, {}, r);
+    if (!facts_->warm) {
+        facts_->warm = true;
+        WarmUp(p, font());
+    }
 }
 
 } // namespace qtbackend

@@ -13,7 +13,6 @@
 // scrolled or aligned text), QLineEdit shows the text and paints it itself.
 #include <QLineEdit>
 #include <QTextLayout>
-#include <array>
 
 namespace qtbackend {
 
@@ -34,6 +33,9 @@ public:
     void ShowSelection(const QString& text, int start, int length);
     // Whether the field draws its text itself at present (for the tests).
     bool DrawsItsText() const { return own_; }
+
+    // What the fields know of a font, kept for the program's life.
+    struct FontFacts;
 
 protected:
     bool event(QEvent* e) override;
@@ -65,8 +67,7 @@ private:
     QString layoutOf_;     // the text layout_ was made for
     bool laidOut_ = false; // layout_ holds layoutOf_ in the present font
     bool cut_ = false;     // layout_ holds only the start of layoutOf_
-    // What the field knows of the font's characters (see FieldEdit.cpp).
-    std::array<signed char, 256>* reach_ = nullptr;
+    FontFacts* facts_ = nullptr; // what is known of the font (see FieldEdit.cpp)
 };
 
 } // namespace qtbackend

@@ -43,7 +43,7 @@ struct Fields : ::testing::Test {
     FieldEdit* qt = nullptr;
 
     void SetUp() override {
-        qtApp();
+        QtApplication();
         window = std::make_unique<QWidget>();
         window->resize(800, 120);
         own = new FieldEdit(window.get());
