@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -63,8 +64,8 @@ constexpr int kPastSeen = 8;
 
 // What the fields know of a font's Latin-1 characters, measured as they
 // come: whether the font has the character, and whether its glyph stays
-// within the font's ascent and descent (accented capitals reach above in
-// some fonts).
+// within the font's line, its ascent and descent as they are before
+// rounding (accented capitals reach above in some fonts).
 enum : signed char { Unmeasured, Within, Beyond, Missing };
 using Reach = std::array<signed char, 256>;
 
@@ -72,6 +73,12 @@ using Reach = std::array<signed char, 256>;
 
 // What the fields know of a font, for the program's life.
 struct FieldEdit::FontFacts {
+    // The bounding box Qt gives a text whose glyphs stay within the font's
+    // line (a space's): the font's ascent and descent as they are, which
+    // rounded may be a pixel taller than the font's height.
+    QRectF line;
+    // The height QLineEdit centres such a text's line by.
+    int lineHeight = 0;
     Reach reach{};
     bool warm = false; // its common glyphs are ready (see WarmUp)
 };
@@ -80,19 +87,27 @@ namespace {
 
 FieldEdit::FontFacts& FactsOf(const QFont& font) {
     static std::unordered_map<QString, FieldEdit::FontFacts> fonts;
-    return fonts[font.key()];
+    const auto [at, added] = fonts.try_emplace(font.key());
+    if (added) {
+        const QFontMetrics fm(font);
+        at->second.line = QFontMetricsF(font).boundingRect(QStringLiteral(" "));
+        at->second.lineHeight = std::max(fm.boundingRect(QStringLiteral(" ")).height(), fm.height());
+    }
+    return at->second;
 }
 
-// Unmeasured for a character beyond Latin-1 or a control character.
-signed char Measure(Reach& reach, const QFontMetrics& fm, QChar c) {
+// Unmeasured for a character beyond Latin-1 or a control character. A
+// character stays within the line when the bounding box of the character
+// alone is the line's: any text of such characters then has that box.
+signed char Measure(FieldEdit::FontFacts& facts, const QFontMetrics& fm, QChar c) {
     const char16_t u = c.unicode();
     if (u >= 0x100 || u < 0x20 || (u >= 0x7F && u < 0xA0)) return Unmeasured;
-    signed char& r = reach[u];
+    signed char& r = facts.reach[u];
     if (r == Unmeasured) {
-        const QRect box = fm.boundingRect(c);
-        r = !fm.inFont(c)                                                                             ? Missing
-            : box.top() >= -fm.ascent() && box.top() + box.height() <= fm.height() - fm.ascent() ? Within
-                                                                                                   : Beyond;
+        const QRectF box = QFontMetricsF(fm).boundingRect(QString(c));
+        r = !fm.inFont(c)                                                          ? Missing
+            : box.top() == facts.line.top() && box.height() == facts.line.height() ? Within
+                                                                                   : Beyond;
     }
     return r;
 }
@@ -116,21 +131,21 @@ void WarmUp(QPainter& p, const QFont& font) {
     p.restore();
 }
 
-// The height QLineEdit centres a text's line by: the font's height, or the
-// text's own where one of its glyphs reaches out of the font's line.
-// Measuring the whole text costs as much as laying it out: it is measured
-// only when one of its characters is not known to stay within the line.
-int LineHeight(Reach& reach, const QFontMetrics& fm, const QString& text) {
+// The height QLineEdit centres a text's line by: that of the text's
+// bounding box, or the font's height where that is more. Measuring the
+// whole text costs as much as laying it out: it is measured only when one
+// of its characters is not known to stay within the line.
+int LineHeight(FieldEdit::FontFacts& facts, const QFontMetrics& fm, const QString& text) {
     for (const QChar c : text)
-        if (Measure(reach, fm, c) != Within) return std::max(fm.boundingRect(text).height(), fm.height());
-    return fm.height();
+        if (Measure(facts, fm, c) != Within) return std::max(fm.boundingRect(text).height(), fm.height());
+    return text.isEmpty() ? fm.height() : facts.lineHeight;
 }
 
 // Whether the font has every character of the text, all of them Latin-1:
 // the whole line is then in that font, with its ascent.
-bool InFont(Reach& reach, const QFontMetrics& fm, const QString& text) {
+bool InFont(FieldEdit::FontFacts& facts, const QFontMetrics& fm, const QString& text) {
     for (const QChar c : text) {
-        const signed char r = Measure(reach, fm, c);
+        const signed char r = Measure(facts, fm, c);
         if (r != Within && r != Beyond) return false;
     }
     return true;
@@ -209,7 +224,7 @@ void FieldEdit::Layout(const QString& text) {
     if (!facts_) facts_ = &FactsOf(font());
     const int seen = TextRect().width() + fm.height(); // an em more for glyphs reaching back
     const int part = 6 * seen / std::max(1, 5 * fm.averageCharWidth()) + kPastSeen;
-    cut_ = text.size() > part && InFont(facts_->reach, fm, text);
+    cut_ = text.size() > part && InFont(*facts_, fm, text);
     LayOut(cut_ ? text.left(part) : text);
     if (cut_ && layout_.lineAt(0).cursorToX(part - kPastSeen) < seen) {
         cut_ = false; // narrow characters: the whole text after all
@@ -306,7 +321,7 @@ void FieldEdit::paintEvent(QPaintEvent* e) {
     p.setClipRect(r);
     const QFontMetrics fm = fontMetrics();
     if (!facts_) facts_ = &FactsOf(font());
-    const int top = r.y() + (r.height() - LineHeight(facts_->reach, fm, text()) + 1) / 2;
+    const int top = r.y() + (r.height() - LineHeight(*facts_, fm, text()) + 1) / 2;
     const QPoint at(r.x() + kLineMargin, top - (qRound(layout_.lineAt(0).ascent()) - fm.ascent()));
     p.setPen(palette().text().color());
     layout_.draw(&p, at, {}, r);

@@ -69,12 +69,17 @@ struct Fields : ::testing::Test {
 };
 
 TEST_F(Fields, ATextDrawnByTheFieldIsDrawnAsQLineEditDrawsIt) {
-    const QFont fonts[] = {Font("DejaVu Sans", 16, true), Font("DejaVu Sans", 12, false),
-                           Font("DejaVu Sans", 11, false), Font("Liberation Sans", 13, false),
-                           Font("Liberation Serif", 15, true)};
+    // In DejaVu Sans at 10 pixels and Liberation Serif at 15, a text's
+    // bounding box (the font's ascent and descent, added before they are
+    // rounded) is a pixel taller than the font's height: QLineEdit centres
+    // the line by the box, a pixel higher in a field of even height for the
+    // one, of odd height for the other.
+    const QFont fonts[] = {Font("DejaVu Sans", 16, true),      Font("DejaVu Sans", 12, false),
+                           Font("DejaVu Sans", 11, false),     Font("DejaVu Sans", 10, true),
+                           Font("Liberation Sans", 13, false), Font("Liberation Serif", 15, true)};
     // Not the empty text: the second field would show its placeholder.
     const char* const texts[] = {
-        "Furgone", "Città di Castello",
+        "Furgone", "Città di Castello", "11/12/2026", "20:09",
         "ÀÉÈÌÒÙ È già qui", // accented capitals reach above some fonts' ascent
         "gjpqy |_ Qualità", // below the descent
         "Fiat Ducato 35 MH2 2.3 MultiJet 140 CV",
@@ -90,20 +95,21 @@ TEST_F(Fields, ATextDrawnByTheFieldIsDrawnAsQLineEditDrawsIt) {
         "riga\nnuova", // shown with a blank
         "שלום",        // right to left
     };
-    const int widths[] = {200, 60, 414};
+    const QSize sizes[] = {{200, 22}, {60, 22}, {414, 22}, {200, 23}};
     int cases = 0, drawnByItself = 0;
     for (const QFont& font : fonts)
-        for (const int width : widths)
+        for (const QSize size : sizes)
             for (const char* text : texts) {
                 Each([&](FieldEdit& f) {
                     f.setFont(font);
-                    f.resize(width, 22);
+                    f.resize(size);
                     f.ShowText(QString::fromUtf8(text), 0);
                 });
                 ++cases;
                 drawnByItself += own->DrawsItsText();
-                ExpectAlike(font.family().toStdString() + " " + std::to_string(font.pixelSize()) + " " +
-                            std::to_string(width) + ": " + text);
+                ExpectAlike(font.family().toStdString() + " " + std::to_string(font.pixelSize()) +
+                            (font.bold() ? " bold " : " ") + std::to_string(size.width()) + "x" +
+                            std::to_string(size.height()) + ": " + text);
             }
     EXPECT_GT(drawnByItself, cases / 2); // the field's own drawing was the one compared
 }
