@@ -64,9 +64,9 @@ private:
     bool atStart_ = true;
     QRect textRect_; // null until asked for after a change of size
     QTextLayout layout_;
-    QString layoutOf_;     // the text layout_ was made for
-    bool laidOut_ = false; // layout_ holds layoutOf_ in the present font
-    bool cut_ = false;     // layout_ holds only the start of layoutOf_
+    QString layoutOf_;           // the text layout_ was made for
+    bool laidOut_ = false;       // layout_ holds layoutOf_ in the present font
+    bool cut_ = false;           // layout_ holds only the start of layoutOf_
     FontFacts* facts_ = nullptr; // what is known of the font (see FieldEdit.cpp)
 };
 
