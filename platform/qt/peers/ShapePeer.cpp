@@ -4,7 +4,9 @@
 #include "platform/qt/Paint.h"
 #include "platform/qt/peers/Peer.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace qtbackend {
 
@@ -16,16 +18,23 @@ public:
     void Detach() { control_ = nullptr; }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         if (!control_) return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect());
         if (auto* rc = dynamic_cast<ui::Rectangle*>(control_)) {
             const double t =
                 rc->Stroke().kind == ui::Brush::Kind::None ? 0 : std::max(0, rc->StrokeThickness());
+            const QBrush fill = Qbrush(rc->Fill(), r);
+            // Without a fill only the border is drawn: a repaint inside it (a
+            // label on the rectangle changed) has nothing to draw.
+            const int inset = int(std::ceil(t + rc->CornerRadius())) + 1;
+            if (fill.style() == Qt::NoBrush &&
+                rect().adjusted(inset, inset, -inset, -inset).contains(e->rect()))
+                return;
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
             const QRectF inner = r.adjusted(t / 2, t / 2, -t / 2, -t / 2);
-            p.setBrush(Qbrush(rc->Fill(), r));
+            p.setBrush(fill);
             if (t > 0)
                 p.setPen(QPen(Qbrush(rc->Stroke(), r), t));
             else
@@ -37,6 +46,8 @@ protected:
             return;
         }
         if (control_->Kind() == ui::ControlKind::Layout) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(r, Qbrush(control_->Fill(), r));
         if (control_->Kind() == ui::ControlKind::GroupBox) {
             p.setFont(Qfont(control_->GetFont()));
