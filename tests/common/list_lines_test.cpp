@@ -246,10 +246,12 @@ TEST(ListLines, LayoutWritesTheLineOfItsColumns) {
     }
 }
 
-// Large lists (sorted by several threads): one split by its first bytes
-// before it is sorted, with one part itself that large; one of dates, times
-// and plates, whose bytes differ in a few bits each. The order is the plain
-// rule's, for one buffer of lines and for lines in several parts.
+// Large lists (sorted by several threads, each line dealt to a bucket of
+// lines): one whose lines mostly share their first bytes; one of dates,
+// times and plates, whose bytes differ in a few bits each; one of lines all
+// alike but for their length past a long common start (the buckets cut by
+// the lines' places). The order is the plain rule's, for one buffer of lines
+// and for lines in several parts.
 class LargeLists : public ::testing::TestWithParam<int> {};
 
 TEST_P(LargeLists, FollowTheRule) {
@@ -264,6 +266,8 @@ TEST_P(LargeLists, FollowTheRule) {
             line = next() % 10 < 9 ? "Fiat " : std::string(1, char('A' + next() % 26));
             for (unsigned k = next() % 12; k > 0; --k)
                 line += " aAzZ09_\xE0"[next() % 9];
+        } else if (GetParam() == 2) {
+            line = std::string(30, 'x') + std::string(next() % 3, '\0');
         } else {
             char text[40];
             std::snprintf(text, sizeof text, "%02u/%02u/2024  %02u:%02u  %c%c%03u%c%c", next() % 28 + 1,
@@ -295,7 +299,7 @@ TEST_P(LargeLists, FollowTheRule) {
     EXPECT_EQ(wrong, 0u);
     EXPECT_EQ(wrongParts, 0u);
 }
-INSTANTIATE_TEST_SUITE_P(ListLines, LargeLists, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(ListLines, LargeLists, ::testing::Values(0, 1, 2));
 
 // A sorted list built from an archive straight into one buffer: the first
 // line short and later ones far longer (the buffer outgrows the room taken
