@@ -349,7 +349,8 @@ TEST(ListLines, SortedBuildIntoOneBufferFollowsTheRule) {
 // above U+00FF) and its undefined bytes, values that begin others (followed
 // by a blank, a sign, a letter), case variants, values cut by the width
 // (some leaving a blank at the cut) and empty ones. The archive is large
-// enough to be read by several threads, each over a part. A record with a
+// enough to be read by several threads, each over a part, with no filter
+// and with a filter that may run on several threads. A record with a
 // control byte inside a padded column makes the list keep every line whole:
 // in the first record, in the first part, in the last one.
 TEST(ListLines, LinesMadeOnDemandMatchTheReferenceBuilder) {
@@ -366,7 +367,11 @@ TEST(ListLines, LinesMadeOnDemandMatchTheReferenceBuilder) {
     const FieldRef tipo = TAutomezzoRec.Field("Tipo"), marca = TAutomezzoRec.Field("Marca"),
                    modello = TAutomezzoRec.Field("Modello"), targa = TAutomezzoRec.Field("Targa"),
                    note = TAutomezzoRec.Field("Note"), colore = TAutomezzoRec.Field("Colore");
+    // The filter: records whose type is not three bytes long.
+    const auto scelto = [&](const RecordView& r) { return r.Bytes()[tipo.offset] != 3; };
+    bool filtrata = false;
     const auto reference = [&](const RecordView& r) -> std::optional<std::string> {
+        if (filtrata && !scelto(r)) return std::nullopt;
         return RigaLista()
             .Colonna(r, tipo, 6)
             .Testo(" | ")
@@ -415,10 +420,13 @@ TEST(ListLines, LinesMadeOnDemandMatchTheReferenceBuilder) {
         }
         rtl::WriteWholeFile(path, bytes);
 
-        for (const bool ordinata : {true, false}) {
+        for (const auto& [ordinata, filtro] : {std::pair{true, false}, {false, false}, {true, true}}) {
             SCOPED_TRACE(ordinata ? "sorted" : "file order");
+            SCOPED_TRACE(filtro ? "filtered" : "every record");
+            filtrata = filtro;
             VociLista voci, attese;
-            CostruisciVoci(voci, path, formato, {}, ordinata);
+            CostruisciVoci(voci, path, formato, filtro ? FiltroIndipendente(scelto) : FiltroRecord(),
+                           ordinata);
             ts::CostruisciVoci(attese, path, TAutomezzoRec, reference, ordinata);
             EXPECT_EQ(voci.righe.OnDemand(), c.controllo < 0);
             ASSERT_EQ(voci.size(), attese.size());
