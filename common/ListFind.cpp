@@ -71,13 +71,15 @@ RicercaMultipla::RicercaMultipla(std::span<const Criterio> criteri) {
 }
 
 bool RicercaMultipla::Corrisponde(std::span<const std::uint8_t> record) const {
+    // The field being compared, reused by each thread that filters.
+    thread_local std::string scratch;
     for (const Needle& n : needles_) {
-        // The trimmed field decoded and lower-cased into one reused buffer.
-        scratch_.clear();
-        rtl::AppendCp1252AsUtf8(scratch_, rtl::TrimView(RawText(record, n.campo)));
-        for (char& c : scratch_)
+        // The trimmed field decoded and lower-cased.
+        scratch.clear();
+        rtl::AppendCp1252AsUtf8(scratch, rtl::TrimView(RawText(record, n.campo)));
+        for (char& c : scratch)
             c = LowerByte(c);
-        if (scratch_.find(n.text) == std::string::npos) return false;
+        if (scratch.find(n.text) == std::string::npos) return false;
     }
     return true;
 }

@@ -41,6 +41,7 @@ public:
     explicit RicercaMultipla(std::span<const Criterio> criteri);
     // The number of criteria given (trimmed text not empty), for `lblConta`.
     int CriteriDati() const { return int(needles_.size()); }
+    // Whether the record matches; asked on several threads at once.
     bool Corrisponde(std::span<const std::uint8_t> record) const;
 
 private:
@@ -49,7 +50,6 @@ private:
         FieldRef campo;
     };
     std::vector<Needle> needles_;
-    mutable std::string scratch_; // the field being compared, reused
 };
 
 } // namespace common

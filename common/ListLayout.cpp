@@ -411,15 +411,17 @@ struct Pezzo {
     std::exception_ptr errore; // the failure that stopped it
 };
 
-// Writes the entries of the `quanti` records from the 0-based `primo`.
-void ScriviPezzo(const FormatoRiga& formato, const Archivio& archivio, std::int64_t primo,
-                 std::int64_t quanti, std::size_t room, Pezzo& pezzo) {
+// Writes the entries of the records that `filtro` accepts among the
+// `quanti` from the 0-based `primo`.
+void ScriviPezzo(const FormatoRiga& formato, const FiltroRecord& filtro, const Archivio& archivio,
+                 std::int64_t primo, std::int64_t quanti, std::size_t room, Pezzo& pezzo) {
     try {
-        const std::size_t attese = std::size_t(quanti);
+        const std::size_t attese = std::size_t(filtro ? quanti / 4 : quanti);
         pezzo.numeri.reserve(attese);
         pezzo.voci.reserve(attese, room);
         bool stimata = false;
         archivio.PerOgniIn(primo, quanti, [&](std::int64_t numero, const RecordView& r) {
+            if (filtro && !filtro(r)) return;
             char* inizio = pezzo.voci.Room(room);
             const char* fine = formato.ScriviVoce(inizio, r.Bytes());
             if (!fine) throw SenzaVoce();
@@ -439,20 +441,21 @@ void ScriviPezzo(const FormatoRiga& formato, const Archivio& archivio, std::int6
     }
 }
 
-// Every record of the archive (`count` of them) listed by `fili` threads at
-// once, each over a run of it: reading and writing entries take a fraction
-// of the time. False, with nothing listed, when a record has no entry. A
-// failure keeps the entries of the records before it, and is rethrown.
-bool VociInParallelo(VociLista& voci, RigheDaVoci& righe, const Archivio& archivio, std::size_t count,
-                     std::size_t room, unsigned fili) {
+// The records of the archive (`count` of them) that `filtro` accepts
+// listed by `fili` threads at once, each over a run of it: reading and
+// writing entries take a fraction of the time. False, with nothing listed,
+// when a record has no entry. A failure keeps the entries of the records
+// before it, and is rethrown.
+bool VociInParallelo(VociLista& voci, RigheDaVoci& righe, const FiltroRecord& filtro,
+                     const Archivio& archivio, std::size_t count, std::size_t room, unsigned fili) {
     std::vector<Pezzo> pezzi(fili);
     // Each thread its own copy of the layout (it reuses a buffer).
     const std::vector<FormatoRiga> formati(fili, righe.formato);
     const std::size_t per = (count + fili - 1) / fili;
     const auto scrivi = [&](unsigned t) {
         const std::size_t primo = std::min(count, std::size_t(t) * per);
-        ScriviPezzo(formati[t], archivio, std::int64_t(primo), std::int64_t(std::min(per, count - primo)),
-                    room, pezzi[t]);
+        ScriviPezzo(formati[t], filtro, archivio, std::int64_t(primo),
+                    std::int64_t(std::min(per, count - primo)), room, pezzi[t]);
     };
     std::vector<std::thread> threads;
     unsigned avviati = 1;
@@ -491,8 +494,8 @@ bool VociInParallelo(VociLista& voci, RigheDaVoci& righe, const Archivio& archiv
     return true;
 }
 
-// Records listed by several threads: only a whole archive of some size
-// (a filter may not be safe to run on several threads at once).
+// Records listed by several threads: an archive of some size, with no
+// filter or one that may run on several threads at once.
 constexpr std::size_t kInParallelo = 8192;
 unsigned Fili(std::size_t count) {
     if (count < kInParallelo) return 1;
@@ -532,10 +535,11 @@ void CostruisciVoci(VociLista& voci, const std::string& path, const FormatoRiga&
         // room for as many, with a quarter more (it grows when that is not
         // enough).
         std::size_t room = (righe ? formato.massimoVoce_ : formato.massimo_) + kMargine;
-        if (righe && !filtro && Fili(count) > 1) {
+        if (righe && (!filtro || filtro.indipendente) && Fili(count) > 1) {
             std::optional<MemoriaOrdine> memoria;
-            if (ordinata) memoria.emplace(count);
-            const bool fatte = VociInParallelo(voci, *righe, archivio, count, room, Fili(count));
+            // The sort's memory readied meanwhile, when its size is known.
+            if (ordinata && !filtro) memoria.emplace(count);
+            const bool fatte = VociInParallelo(voci, *righe, filtro, archivio, count, room, Fili(count));
             memoria.reset();
             if (fatte) {
                 consegna();

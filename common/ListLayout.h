@@ -7,12 +7,16 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "common/ListSort.h"
 #include "common/Record.h"
 
 namespace common {
+
+struct FiltroRecord;
 
 // A list line's layout over one record type, resolved once per window: the
 // fields are found by name when the layout is made, and each line is then
@@ -80,8 +84,7 @@ private:
     // Writes the line at `out`, which has room for `massimo_` bytes and a
     // margin after them, and returns its end.
     char* ScriviIn(char* out, std::span<const std::uint8_t> record) const;
-    friend void CostruisciVoci(VociLista&, const std::string&, const FormatoRiga&,
-                               const std::function<bool(const RecordView&)>&, bool);
+    friend void CostruisciVoci(VociLista&, const std::string&, const FormatoRiga&, const FiltroRecord&, bool);
 
     const RecordType* type_;
     std::vector<Parte> parti_;
@@ -92,14 +95,35 @@ private:
     mutable std::string unito_;   // a column of joined fields, reused
 };
 
-// Reads the archive at `path` once, in file order, and lists the records
-// that `filtro` accepts (every record when it is empty) with the line
-// `formato` writes; sorted by PrecedeInLista when `ordinata`. The lines are
-// made when asked for, from the entries kept (see FormatoRiga); where a
-// record has no entry, every line is kept whole. The archive is created
-// empty when missing; a failure while reading throws, with the entries
-// built so far in `voci`.
-using FiltroRecord = std::function<bool(const RecordView& record)>;
+// Which records a list takes (every one when empty). A filter is asked
+// about the records one at a time, in file order, unless it is made with
+// FiltroIndipendente: it then reads only the record it is given (no state of
+// its own, nothing it changes), and a long archive is filtered by several
+// threads at once, each over a part of it.
+struct FiltroRecord {
+    FiltroRecord() = default;
+    template <class F>
+    requires std::is_invocable_r_v<bool, const F&, const RecordView&> FiltroRecord(F f)
+        : accetta(std::move(f)) {}
+
+    explicit operator bool() const { return bool(accetta); }
+    bool operator()(const RecordView& record) const { return accetta(record); }
+
+    std::function<bool(const RecordView& record)> accetta;
+    bool indipendente = false;
+};
+template <class F> FiltroRecord FiltroIndipendente(F f) {
+    FiltroRecord filtro(std::move(f));
+    filtro.indipendente = true;
+    return filtro;
+}
+
+// Reads the archive at `path` once and lists the records that `filtro`
+// accepts with the line `formato` writes, in file order; sorted by
+// PrecedeInLista when `ordinata`. The lines are made when asked for, from
+// the entries kept (see FormatoRiga); where a record has no entry, every
+// line is kept whole. The archive is created empty when missing; a failure
+// while reading throws, with the entries built so far in `voci`.
 void CostruisciVoci(VociLista& voci, const std::string& path, const FormatoRiga& formato,
                     const FiltroRecord& filtro, bool ordinata);
 

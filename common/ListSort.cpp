@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <numeric>
 #include <stdexcept>
 #include <system_error>
@@ -248,15 +249,6 @@ struct Ordinamento {
     }
 };
 
-// A group left to sort on its own: its entries, their depth and how many
-// of their words are in place.
-struct Gruppo {
-    Elemento* first;
-    Elemento* last;
-    std::size_t depth;
-    int pronte;
-};
-
 // Sorts entries whose lines agree on their first `depth` bytes (read a-z as
 // A-Z) and that come in file order. `pronte`: how many of their words from
 // this depth are in place (0 to 3: `parola`, then `dopo`).
@@ -264,10 +256,7 @@ struct Gruppo {
 // those too, the lines that end within them come first (by length: the
 // shorter is the start of the longer), and the others go on by the eight
 // bytes after. Equal lines keep the file order.
-// With `gruppi`, the groups of more than a few entries that the first round
-// leaves are not sorted but handed there (the few are sorted here).
-void OrdinaDa(Elemento* first, Elemento* last, std::size_t depth, int pronte, Ordinamento& o,
-              std::vector<Gruppo>* gruppi = nullptr) {
+void OrdinaDa(Elemento* first, Elemento* last, std::size_t depth, int pronte, Ordinamento& o) {
     for (;;) {
         const std::size_t n = std::size_t(last - first);
         if (n < 2) return;
@@ -361,8 +350,6 @@ void OrdinaDa(Elemento* first, Elemento* last, std::size_t depth, int pronte, Or
                         } else {
                             std::sort(rest, j, precede);
                         }
-                    } else if (gruppi) {
-                        gruppi->push_back({rest, j, next, dopo});
                     } else if (j - rest > bigLast - bigFirst) {
                         if (bigFirst) OrdinaDa(bigFirst, bigLast, next, dopo, o);
                         bigFirst = rest;
@@ -385,65 +372,140 @@ void OrdinaDa(Elemento* first, Elemento* last, std::size_t depth, int pronte, Or
 // Lists this long are sorted by several threads.
 constexpr std::size_t kOrdinaInParallelo = 65536;
 
-// Sorts the `n` entries at `first`. A long list on several threads at once:
-// its first round splits it into groups of lines that agree on their first
-// bytes, and the groups, each sorted on its own as it would be otherwise,
-// are shared out, the largest first. Each group's counting passes use the
-// part of the spare room beside it.
-void OrdinaTutti(Elemento* first, std::size_t n, Ordinamento& o) {
-    const unsigned fili =
-        n >= kOrdinaInParallelo ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
-    if (fili < 2) {
-        OrdinaDa(first, first + n, 0, 0, o);
-        return;
-    }
-    std::vector<Gruppo> gruppi;
-    OrdinaDa(first, first + n, 0, 0, o, &gruppi);
-    if (gruppi.empty()) return;
-    std::sort(gruppi.begin(), gruppi.end(),
-              [](const Gruppo& a, const Gruppo& b) { return a.last - a.first > b.last - b.first; });
-    Elemento* const spare = o.spare.Per(n);
-    std::atomic<std::size_t> prossimo{0};
+// Runs `lavoro(t)` for t from 0 to fili-1, each on a thread of its own (0 on
+// the calling one); a failure is thrown again here once all have ended.
+void InParallelo(unsigned fili, const std::function<void(unsigned)>& lavoro) {
     std::vector<std::exception_ptr> errori(fili);
-    const auto ordina = [&](unsigned t) {
+    const auto esegui = [&](unsigned t) {
         try {
-            Ordinamento mio;
-            mio.righe = o.righe;
-            mio.testo = o.testo;
-            mio.posti = o.posti;
-            for (;;) {
-                const std::size_t k = prossimo.fetch_add(1, std::memory_order_relaxed);
-                if (k >= gruppi.size()) break;
-                const Gruppo& g = gruppi[k];
-                mio.spare.prestata = spare + (g.first - first);
-                mio.spare.quantaPrestata = std::size_t(g.last - g.first);
-                OrdinaDa(g.first, g.last, g.depth, g.pronte, mio);
-            }
+            lavoro(t);
         } catch (...) {
             // Carried to the calling thread, which throws it again.
             errori[t] = std::current_exception();
         }
     };
     std::vector<std::thread> threads;
+    unsigned avviati = 1;
     try {
         threads.reserve(fili - 1);
-        for (unsigned t = 1; t < fili; ++t)
-            threads.emplace_back(ordina, t);
+        for (; avviati < fili; ++avviati)
+            threads.emplace_back(esegui, avviati);
     } catch (const std::system_error&) {
-        // No more threads to be had: the groups left are sorted here.
+        // No more threads to be had: the work left is done here.
     }
-    ordina(0);
+    esegui(0);
+    for (unsigned t = avviati; t < fili; ++t)
+        esegui(t);
     for (std::thread& t : threads)
         t.join();
     for (const std::exception_ptr& e : errori)
         if (e) std::rethrow_exception(e);
 }
 
-// Sorts `n` lines and returns them as sorted elements, each with its
-// entry's index: the lines of `voci` when given, else `riga(i)` the i-th
-// line.
+// The order of the `n` sorted elements at `first`: their indices.
+rtl::BigVector<std::uint32_t> Indici(const Elemento* first, std::size_t n) {
+    rtl::BigVector<std::uint32_t> ordine(n);
+    for (std::size_t k = 0; k < n; ++k)
+        ordine[k] = first[k].indice;
+    return ordine;
+}
+
+// Sorts the `n` entries at `first` and returns their order (see Ordina).
+// A long list is sorted by several threads at once, as a sample sort: the
+// entries are dealt into buckets of lines, by splitters drawn from a sample
+// of them, each thread dealing a run of them in file order (so that each
+// bucket keeps the file order); the buckets are then sorted on their own,
+// the largest first, by whichever thread is free, and come one after the
+// other. Dealing loads each entry's first words, where its sort begins.
+rtl::BigVector<std::uint32_t> OrdinaTutti(Elemento* first, std::size_t n, Ordinamento& o) {
+    const unsigned fili =
+        n >= kOrdinaInParallelo ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
+    if (fili < 2) {
+        OrdinaDa(first, first + n, 0, 0, o);
+        return Indici(first, n);
+    }
+    // Entries whose first words are loaded: by those, then by the rest.
+    const auto precede = [&o](const Elemento& a, const Elemento& b) {
+        if (a.parola != b.parola) return a.parola < b.parola;
+        if (a.dopo[0] != b.dopo[0]) return a.dopo[0] < b.dopo[0];
+        if (a.dopo[1] != b.dopo[1]) return a.dopo[1] < b.dopo[1];
+        return o.PrecedeDa(a, b, 24);
+    };
+    // Enough buckets to share out evenly, a sample of 64 entries a bucket.
+    const std::size_t secchi = 8 * std::size_t(fili);
+    constexpr std::size_t kCampione = 64;
+    std::vector<Elemento> campioni(secchi * kCampione);
+    for (std::size_t k = 0; k < campioni.size(); ++k) {
+        campioni[k] = first[k * n / campioni.size()];
+        o.Carica(campioni[k], 0);
+    }
+    std::sort(campioni.begin(), campioni.end(), precede);
+    std::vector<Elemento> divisori;
+    for (std::size_t b = 1; b < secchi; ++b)
+        divisori.push_back(campioni[b * kCampione]);
+
+    // Each thread's run: its entries' buckets and how many fall in each.
+    const auto inizio = [&](std::size_t t) { return t * n / fili; };
+    rtl::BigArray<std::uint8_t> secchio(n);
+    std::vector<std::vector<std::size_t>> posto(fili, std::vector<std::size_t>(secchi));
+    InParallelo(fili, [&](unsigned t) {
+        for (std::size_t i = inizio(t); i < inizio(t + 1); ++i) {
+            if (i + 8 < n) __builtin_prefetch(o.Dati(first[i + 8]));
+            o.Carica(first[i], 0);
+            const std::size_t b = std::size_t(
+                std::upper_bound(divisori.begin(), divisori.end(), first[i], precede) - divisori.begin());
+            secchio[i] = std::uint8_t(b);
+            ++posto[t][b];
+        }
+    });
+    // The counts become where each run's entries of each bucket go: the
+    // buckets in their order, in each the runs in theirs.
+    std::vector<std::size_t> limiti(secchi + 1);
+    for (std::size_t b = 0, dove = 0; b < secchi; ++b) {
+        limiti[b] = dove;
+        for (unsigned t = 0; t < fili; ++t)
+            dove += std::exchange(posto[t][b], dove);
+    }
+    limiti[secchi] = n;
+    Elemento* const secchiati = o.spare.Per(n);
+    InParallelo(fili, [&](unsigned t) {
+        for (std::size_t i = inizio(t); i < inizio(t + 1); ++i)
+            secchiati[posto[t][secchio[i]]++] = first[i];
+    });
+
+    std::vector<std::size_t> daOrdinare(secchi);
+    std::iota(daOrdinare.begin(), daOrdinare.end(), std::size_t(0));
+    std::sort(daOrdinare.begin(), daOrdinare.end(), [&](std::size_t a, std::size_t b) {
+        return limiti[a + 1] - limiti[a] > limiti[b + 1] - limiti[b];
+    });
+    std::atomic<std::size_t> prossimo{0};
+    rtl::BigVector<std::uint32_t> ordine(n);
+    InParallelo(fili, [&](unsigned) {
+        Ordinamento mio;
+        mio.righe = o.righe;
+        mio.testo = o.testo;
+        mio.posti = o.posti;
+        for (;;) {
+            const std::size_t k = prossimo.fetch_add(1, std::memory_order_relaxed);
+            if (k >= secchi) break;
+            const std::size_t da = limiti[daOrdinare[k]], a = limiti[daOrdinare[k] + 1];
+            // The bucket's counting passes use the entries' first places,
+            // free since they were dealt.
+            mio.spare.prestata = first + da;
+            mio.spare.quantaPrestata = a - da;
+            OrdinaDa(secchiati + da, secchiati + a, 0, 3, mio);
+            for (std::size_t i = da; i < a; ++i)
+                ordine[i] = secchiati[i].indice;
+        }
+    });
+    return ordine;
+}
+
+// Sorts `n` lines and returns their order: element k is the index of the
+// line that comes k-th. The lines of `voci` when given, else `riga(i)` the
+// i-th line.
 template <class Riga>
-rtl::BigVector<Elemento> Ordina(std::size_t n, const Riga& riga, const ui::ListItems* voci = nullptr) {
+rtl::BigVector<std::uint32_t> Ordina(std::size_t n, const Riga& riga, const ui::ListItems* voci = nullptr) {
     Ordinamento o;
     rtl::BigVector<Elemento> elementi;
     rtl::BigVector<const char*> righe;
@@ -462,8 +524,7 @@ rtl::BigVector<Elemento> Ordina(std::size_t n, const Riga& riga, const ui::ListI
         }
         o.righe = righe.data();
     }
-    OrdinaTutti(elementi.data(), elementi.size(), o);
-    return elementi;
+    return OrdinaTutti(elementi.data(), elementi.size(), o);
 }
 
 } // namespace
@@ -473,15 +534,15 @@ void OrdinaVoci(std::vector<VoceLista>& voci) {
     // lines that share them look further, eight bytes at a time. Equal lines
     // keep the file order.
     if (voci.size() < 2) return;
-    const rtl::BigVector<Elemento> elementi =
+    const rtl::BigVector<std::uint32_t> ordine =
         Ordina(voci.size(), [&](std::size_t i) { return std::string_view(voci[i].riga); });
     // The entries in their order, taken one by one (independent reads, not
     // a chain of moves).
     std::vector<VoceLista> ordinate;
     ordinate.reserve(voci.size());
-    for (std::size_t k = 0; k < elementi.size(); ++k) {
-        if (k + 8 < elementi.size()) __builtin_prefetch(&voci[elementi[k + 8].indice]);
-        ordinate.push_back(std::move(voci[elementi[k].indice]));
+    for (std::size_t k = 0; k < ordine.size(); ++k) {
+        if (k + 8 < ordine.size()) __builtin_prefetch(&voci[ordine[k + 8]]);
+        ordinate.push_back(std::move(voci[ordine[k]]));
     }
     voci = std::move(ordinate);
 }
@@ -496,27 +557,16 @@ rtl::BigVector<std::uint32_t> OrdineInLista(std::span<const ui::ListItems> parti
         if (p.OnDemand()) throw std::logic_error("OrdineInLista: lines made on demand");
         n += p.size();
     }
-    rtl::BigVector<std::uint32_t> ordine(n);
-    if (n < 2) {
-        if (n == 1) ordine[0] = 0;
-        return ordine;
-    }
-    rtl::BigVector<Elemento> elementi;
-    if (parti.size() == 1) {
-        elementi = Ordina(
+    if (parti.size() == 1)
+        return Ordina(
             n, [](std::size_t) { return std::string_view(); }, &parti[0]);
-    } else {
-        // The texts in the order of the parts (Ordina asks for them in turn).
-        std::size_t k = 0, inizio = 0;
-        elementi = Ordina(n, [&](std::size_t i) {
-            while (i - inizio >= parti[k].size())
-                inizio += parti[k++].size();
-            return std::string_view(parti[k][i - inizio]);
-        });
-    }
-    for (std::size_t k = 0; k < n; ++k)
-        ordine[k] = elementi[k].indice;
-    return ordine;
+    // The texts in the order of the parts (Ordina asks for them in turn).
+    std::size_t k = 0, inizio = 0;
+    return Ordina(n, [&](std::size_t i) {
+        while (i - inizio >= parti[k].size())
+            inizio += parti[k++].size();
+        return std::string_view(parti[k][i - inizio]);
+    });
 }
 
 MemoriaOrdine::MemoriaOrdine(std::size_t n) {

@@ -106,7 +106,7 @@ void CercaSchede(const PannelliRicerca& p, ListaRecord& lista, std::span<const C
     p.lblConta.SetText(std::to_string(ricerca.CriteriDati()));
     FiltroRecord filtro;
     if (ricerca.CriteriDati() > 0)
-        filtro = [&](const RecordView& r) { return ricerca.Corrisponde(r.Bytes()); };
+        filtro = FiltroIndipendente([&](const RecordView& r) { return ricerca.Corrisponde(r.Bytes()); });
     lista.Costruisci(path, formato, filtro, ordinata);
     p.panContainer.SetVisible(true);
     p.panAvvio.SetVisible(false);

@@ -37,12 +37,11 @@ void ElencoConduttori::FormShow() {
     txtTrova.SetText("");
     // The flag compared as it is stored (trimmed, in the code page).
     const common::FieldRef filtro = TConduttoreRec.Field(config_.campoFiltro);
-    common::CostruisciLista(
-        lista_, PercorsoArchivioConduttori(), formato_,
-        [this, filtro](const common::RecordView& r) {
-            return rtl::TrimView(common::RawText(r.Bytes(), filtro)) == valore_;
-        },
-        true);
+    common::CostruisciLista(lista_, PercorsoArchivioConduttori(), formato_,
+                            common::FiltroIndipendente([this, filtro](const common::RecordView& r) {
+                                return rtl::TrimView(common::RawText(r.Bytes(), filtro)) == valore_;
+                            }),
+                            true);
     txtTrova.SetFocus();
 }
 

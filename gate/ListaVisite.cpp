@@ -29,7 +29,8 @@ void TfrmListaVisite::FormShow() {
     txtTrova.SetText("");
     common::CostruisciLista(
         lista_, archivio_, *config_.formato,
-        [this](const common::RecordView& v) { return config_.filtro(v, oggi_); }, true);
+        common::FiltroIndipendente([this](const common::RecordView& v) { return config_.filtro(v, oggi_); }),
+        true);
     txtTrova.SetFocus();
 }
 

@@ -97,8 +97,8 @@ void TfrmMenuDisponibili::FormShow() {
     icoMano.SetVisible(false);
     archivioIllegibile_ = false;
     try {
-        lista_.Costruisci(vehicles::PercorsoArchivioAutomezzi(), FormatoMenuDisponibili(), HaTarga, true,
-                          kLarghezzaVoci);
+        lista_.Costruisci(vehicles::PercorsoArchivioAutomezzi(), FormatoMenuDisponibili(),
+                          common::FiltroIndipendente(HaTarga), true, kLarghezzaVoci);
     } catch (const rtl::DataError&) {
         // Said when "Apri" finds the list empty; the lines read so far stay.
         archivioIllegibile_ = true;

@@ -38,7 +38,8 @@ TfrmRiepAperti::TfrmRiepAperti(ui::Application& app, ui::Form* owner, tripsheets
 void TfrmRiepAperti::FormShow() {
     trovaRicordato_.clear();
     txtTrova.SetText("");
-    common::CostruisciLista(lista_, archivio_, tripsheets::FormatoFoglio(), tripsheets::FoglioAperto, false);
+    common::CostruisciLista(lista_, archivio_, tripsheets::FormatoFoglio(),
+                            common::FiltroIndipendente(tripsheets::FoglioAperto), false);
     txtTrova.SetFocus();
 }
 

@@ -50,9 +50,9 @@ void TfrmListaScadenze::FormShow() {
     // The stored date is plain digits and slashes: read as it is stored.
     common::CostruisciLista(
         lista_, vehicles::PercorsoArchivioAutomezzi(), formato_,
-        [&](const common::RecordView& r) {
+        common::FiltroIndipendente([&](const common::RecordView& r) {
             return ScadenzaImminente(rtl::TrimView(common::RawText(r.Bytes(), campo)), oggi).value_or(false);
-        },
+        }),
         true);
 }
 

@@ -14,9 +14,10 @@ namespace {
 // The unit of mapping, and the size of the blocks that middle-sized requests
 // share.
 constexpr std::size_t kLastra = std::size_t(2) << 20;
-// Freed blocks kept for the next large list (up to this much in all): a
-// list built again takes memory already mapped and faulted in.
-constexpr std::size_t kKeptMax = std::size_t(64) << 20;
+// Freed blocks kept for the next large list (up to this much in all, about
+// what a list of a million records takes): a list built again takes memory
+// already mapped and faulted in.
+constexpr std::size_t kKeptMax = std::size_t(256) << 20;
 
 std::size_t Mapped(std::size_t bytes) {
     return (bytes + kLastra - 1) & ~(kLastra - 1);

@@ -4,7 +4,7 @@
 // mapped on its own, in small pages (never the system's transparent huge
 // pages, whose first touch is the slower: see Map); blocks under 2 MiB are
 // cut from shared 2 MiB blocks. Smaller blocks come from operator new.
-// Freed blocks are kept, up to 64 MiB in all, for the next large request:
+// Freed blocks are kept, up to 256 MiB in all, for the next large request:
 // a list built again finds its memory ready, already faulted in.
 #include <cstddef>
 #include <utility>

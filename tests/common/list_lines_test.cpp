@@ -246,10 +246,12 @@ TEST(ListLines, LayoutWritesTheLineOfItsColumns) {
     }
 }
 
-// Large lists (sorted by several threads): one split by its first bytes
-// before it is sorted, with one part itself that large; one of dates, times
-// and plates, whose bytes differ in a few bits each. The order is the plain
-// rule's, for one buffer of lines and for lines in several parts.
+// Large lists (sorted by several threads, each line dealt to a bucket of
+// lines): one whose lines mostly share their first bytes; one of dates,
+// times and plates, whose bytes differ in a few bits each; one of lines all
+// alike but for their length past a long common start (the buckets cut by
+// the lines' places). The order is the plain rule's, for one buffer of lines
+// and for lines in several parts.
 class LargeLists : public ::testing::TestWithParam<int> {};
 
 TEST_P(LargeLists, FollowTheRule) {
@@ -264,6 +266,8 @@ TEST_P(LargeLists, FollowTheRule) {
             line = next() % 10 < 9 ? "Fiat " : std::string(1, char('A' + next() % 26));
             for (unsigned k = next() % 12; k > 0; --k)
                 line += " aAzZ09_\xE0"[next() % 9];
+        } else if (GetParam() == 2) {
+            line = std::string(30, 'x') + std::string(next() % 3, '\0');
         } else {
             char text[40];
             std::snprintf(text, sizeof text, "%02u/%02u/2024  %02u:%02u  %c%c%03u%c%c", next() % 28 + 1,
@@ -295,7 +299,7 @@ TEST_P(LargeLists, FollowTheRule) {
     EXPECT_EQ(wrong, 0u);
     EXPECT_EQ(wrongParts, 0u);
 }
-INSTANTIATE_TEST_SUITE_P(ListLines, LargeLists, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(ListLines, LargeLists, ::testing::Values(0, 1, 2));
 
 // A sorted list built from an archive straight into one buffer: the first
 // line short and later ones far longer (the buffer outgrows the room taken
@@ -345,7 +349,8 @@ TEST(ListLines, SortedBuildIntoOneBufferFollowsTheRule) {
 // above U+00FF) and its undefined bytes, values that begin others (followed
 // by a blank, a sign, a letter), case variants, values cut by the width
 // (some leaving a blank at the cut) and empty ones. The archive is large
-// enough to be read by several threads, each over a part. A record with a
+// enough to be read by several threads, each over a part, with no filter
+// and with a filter that may run on several threads. A record with a
 // control byte inside a padded column makes the list keep every line whole:
 // in the first record, in the first part, in the last one.
 TEST(ListLines, LinesMadeOnDemandMatchTheReferenceBuilder) {
@@ -362,7 +367,11 @@ TEST(ListLines, LinesMadeOnDemandMatchTheReferenceBuilder) {
     const FieldRef tipo = TAutomezzoRec.Field("Tipo"), marca = TAutomezzoRec.Field("Marca"),
                    modello = TAutomezzoRec.Field("Modello"), targa = TAutomezzoRec.Field("Targa"),
                    note = TAutomezzoRec.Field("Note"), colore = TAutomezzoRec.Field("Colore");
+    // The filter: records whose type is not three bytes long.
+    const auto scelto = [&](const RecordView& r) { return r.Bytes()[tipo.offset] != 3; };
+    bool filtrata = false;
     const auto reference = [&](const RecordView& r) -> std::optional<std::string> {
+        if (filtrata && !scelto(r)) return std::nullopt;
         return RigaLista()
             .Colonna(r, tipo, 6)
             .Testo(" | ")
@@ -411,10 +420,13 @@ TEST(ListLines, LinesMadeOnDemandMatchTheReferenceBuilder) {
         }
         rtl::WriteWholeFile(path, bytes);
 
-        for (const bool ordinata : {true, false}) {
+        for (const auto& [ordinata, filtro] : {std::pair{true, false}, {false, false}, {true, true}}) {
             SCOPED_TRACE(ordinata ? "sorted" : "file order");
+            SCOPED_TRACE(filtro ? "filtered" : "every record");
+            filtrata = filtro;
             VociLista voci, attese;
-            CostruisciVoci(voci, path, formato, {}, ordinata);
+            CostruisciVoci(voci, path, formato, filtro ? FiltroIndipendente(scelto) : FiltroRecord(),
+                           ordinata);
             ts::CostruisciVoci(attese, path, TAutomezzoRec, reference, ordinata);
             EXPECT_EQ(voci.righe.OnDemand(), c.controllo < 0);
             ASSERT_EQ(voci.size(), attese.size());
