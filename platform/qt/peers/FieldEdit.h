@@ -31,7 +31,8 @@ public:
     // selection (positions in UTF-16 units).
     void ShowText(const QString& text, int caret);
     void ShowSelection(const QString& text, int start, int length);
-    // Whether the field draws its text itself at present (for the tests).
+    // Whether the field draws its text itself at present, rather than
+    // QLineEdit.
     bool DrawsItsText() const { return own_; }
 
     // What the fields know of a font, kept for the program's life.
