@@ -376,9 +376,9 @@ public:
     // The rows from 0 to `righe` - 1 formatted in chunks by `fili` threads,
     // each with its own writer of rows and its own cells; the calling thread
     // writes the chunks into `out` in row order, and formats the next one
-    // itself when no thread has taken it yet. At most two chunks per thread
-    // are in memory at once: a thread waits for the chunk that came before
-    // in the same place to be written. A chunk's failure (or a write's)
+    // itself when no thread has taken it yet. At most twice as many chunks as
+    // threads are in memory at once: a thread waits for the chunk that came
+    // before in the same place to be written. A chunk's failure (or a write's)
     // stops the threads and is thrown here, the failures in row order.
     static void InParallelo(rtl::BlockWriter& out, const RigaExcel& riga, const RigheInParallelo& in,
                             std::size_t righe, unsigned fili) {

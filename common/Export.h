@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/rtl/Files.h"
-
 namespace common {
 
 struct ColonnaExcel {
