@@ -1,9 +1,16 @@
 #include "common/Export.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Text.h"
@@ -157,14 +164,17 @@ void EscapedCell(std::string_view text, Put&& put, Altri&& altri) {
 
 constexpr std::string_view kApriCella = "<td class=testo style=\"text-align: left;\">";
 constexpr std::string_view kChiudiCella = "</td>";
+constexpr std::string_view kApriRiga = "<tr>";
+constexpr std::string_view kChiudiRiga = "</tr>";
 
 // Writes the whole file through `markup` (the tags, ASCII), `put` (the sheet
-// name and header texts, UTF-8) and `riga` (the cells of one data row, each
-// between kApriCella and kChiudiCella): the one description of the file that
-// both the text and the file are made from.
-template <class Markup, class Put, class Riga>
-void ScriviTesto(Markup&& markup, Put&& put, Riga&& riga, std::string_view foglio,
-                 std::span<const ColonnaExcel> colonne, std::size_t righe) {
+// name and header texts, UTF-8) and `dati` (the data rows, each between
+// kApriRiga and kChiudiRiga, its cells each between kApriCella and
+// kChiudiCella): the one description of the file that both the text and the
+// file are made from.
+template <class Markup, class Put, class Dati>
+void ScriviTesto(Markup&& markup, Put&& put, Dati&& dati, std::string_view foglio,
+                 std::span<const ColonnaExcel> colonne) {
     markup("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
            "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
            "xmlns=\"http://www.w3.org/TR/REC-html40\">"
@@ -209,11 +219,7 @@ void ScriviTesto(Markup&& markup, Put&& put, Riga&& riga, std::string_view fogli
         markup("</td>");
     }
     markup("</tr>");
-    for (std::size_t r = 0; r < righe; ++r) {
-        markup("<tr>");
-        riga(r);
-        markup("</tr>");
-    }
+    dati();
     markup("</table>"
            "</body>"
            "</html>");
@@ -235,14 +241,18 @@ std::string TestoFileExcel(std::string_view foglio, std::span<const ColonnaExcel
     const CellaExcel cella = CelleDi(righe);
     ScriviTesto(
         add, add,
-        [&](std::size_t r) {
-            for (std::size_t i = 0; i < colonne.size(); ++i) {
-                s += kApriCella;
-                EscapedCell<false>(cella(i, r), add, add);
-                s += kChiudiCella;
+        [&] {
+            for (std::size_t r = 0; r < righe.size(); ++r) {
+                s += kApriRiga;
+                for (std::size_t i = 0; i < colonne.size(); ++i) {
+                    s += kApriCella;
+                    EscapedCell<false>(cella(i, r), add, add);
+                    s += kChiudiCella;
+                }
+                s += kChiudiRiga;
             }
         },
-        foglio, colonne, righe.size());
+        foglio, colonne);
     return s;
 }
 
@@ -271,30 +281,52 @@ void ScriviFileExcel(const std::string& path, std::string_view foglio, std::span
     });
 }
 
+class PezzoExcel {
+public:
+    // Room for `n` bytes after those gathered: the caller writes there and
+    // then tells how many it wrote by Advance.
+    char* Room(std::size_t n) {
+        if (spazio_ - usati_ < n) Cresci(n);
+        return dati_.get() + usati_;
+    }
+    void Advance(std::size_t n) { usati_ += n; }
+    void Write(std::string_view bytes) {
+        if (bytes.empty()) return;
+        std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+        usati_ += bytes.size();
+    }
+    std::string_view Bytes() const { return {dati_.get(), usati_}; }
+    void Clear() { usati_ = 0; }
+
+private:
+    void Cresci(std::size_t n) {
+        const std::size_t spazio = std::max({std::size_t(1) << 16, 2 * spazio_, usati_ + n});
+        auto dati = std::make_unique_for_overwrite<char[]>(spazio);
+        if (usati_ > 0) std::memcpy(dati.get(), dati_.get(), usati_);
+        dati_ = std::move(dati);
+        spazio_ = spazio;
+    }
+
+    std::unique_ptr<char[]> dati_;
+    std::size_t usati_ = 0, spazio_ = 0;
+};
+
 void CelleRiga::Testo(std::string_view utf8) {
-    const auto write = [this](std::string_view piece) { out_.Write(piece); };
-    out_.Write(kApriCella);
+    const auto write = [this](std::string_view piece) { out_->Write(piece); };
+    out_->Write(kApriCella);
     // A run of other than ASCII characters converted through one reused
     // buffer.
     EscapedCell<false>(utf8, write, [this](std::string_view run) {
         cp1252_.clear();
         rtl::AppendUtf8AsCp1252(cp1252_, run);
-        out_.Write(cp1252_);
+        out_->Write(cp1252_);
     });
-    out_.Write(kChiudiCella);
+    out_->Write(kChiudiCella);
 }
 
 void CelleRiga::Grezzo(std::string_view cp1252) {
     // The most the cell can take: every byte written as an entity of five.
-    const std::size_t massimo = kApriCella.size() + 5 * cp1252.size() + kChiudiCella.size();
-    if (massimo > rtl::BlockWriter::kBlock) {
-        const auto write = [this](std::string_view piece) { out_.Write(piece); };
-        out_.Write(kApriCella);
-        EscapedCell<true>(cp1252, write, write);
-        out_.Write(kChiudiCella);
-        return;
-    }
-    char* const inizio = out_.Room(massimo);
+    char* const inizio = out_->Room(kApriCella.size() + 5 * cp1252.size() + kChiudiCella.size());
     char* fine = inizio;
     const auto put = [&fine](std::string_view piece) {
         const std::size_t n = piece.size();
@@ -313,28 +345,192 @@ void CelleRiga::Grezzo(std::string_view cp1252) {
     put(kApriCella);
     EscapedCell<true>(cp1252, put, put);
     put(kChiudiCella);
-    out_.Advance(std::size_t(fine - inizio));
+    out_->Advance(std::size_t(fine - inizio));
 }
+
+namespace {
+
+// Rows formatted on several threads, as the lists are built: an export of
+// some size, on up to four threads.
+constexpr std::size_t kInParallelo = 4096;
+unsigned Fili(std::size_t righe) {
+    return righe < kInParallelo ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
+} // namespace
+
+// Writes the rows of a file into its blocks.
+class ScrittoreExcel {
+public:
+    // Writes rows `primo` to `fine` - 1 by `riga` into `out`.
+    static void Righe(PezzoExcel& out, std::size_t primo, std::size_t fine, const RigaExcel& riga,
+                      CelleRiga& celle) {
+        celle.out_ = &out;
+        for (std::size_t r = primo; r < fine; ++r) {
+            out.Write(kApriRiga);
+            riga(r, celle);
+            out.Write(kChiudiRiga);
+        }
+    }
+
+    // The rows from 0 to `righe` - 1 formatted in chunks by `fili` threads,
+    // each with its own writer of rows and its own cells; the calling thread
+    // writes the chunks into `out` in row order, and formats the next one
+    // itself when no thread has taken it yet. At most twice as many chunks as
+    // threads are in memory at once: a thread waits for the chunk that came
+    // before in the same place to be written. A chunk's failure (or a write's)
+    // stops the threads and is thrown here, the failures in row order.
+    static void InParallelo(rtl::BlockWriter& out, const RigaExcel& riga, const RigheInParallelo& in,
+                            std::size_t righe, unsigned fili) {
+        const std::size_t per = std::max<std::size_t>(1, in.perPezzo);
+        const std::size_t pezzi = (righe + per - 1) / per;
+        const std::size_t finestra = 2 * std::size_t(fili);
+        struct Posto {
+            PezzoExcel dati;
+            bool pronto = false; // formatted, not yet written
+            std::exception_ptr errore;
+        };
+        std::vector<Posto> posti(finestra);
+        std::mutex mutex;
+        std::condition_variable cambiato;
+        std::size_t presi = 0;   // chunks a thread has taken
+        std::size_t scritti = 0; // chunks written into the file
+        bool fermo = false;
+
+        const auto formatta = [&](std::size_t k, const RigaExcel& scrittore, CelleRiga& celle) {
+            Posto& posto = posti[k % finestra];
+            try {
+                posto.dati.Clear();
+                Righe(posto.dati, k * per, std::min(righe, (k + 1) * per), scrittore, celle);
+            } catch (...) {
+                // Carried to the calling thread, which throws it again.
+                posto.errore = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(mutex);
+                posto.pronto = true;
+            }
+            cambiato.notify_all();
+        };
+
+        std::vector<RigaExcel> scrittori;
+        scrittori.reserve(fili);
+        for (unsigned t = 0; t < fili; ++t)
+            scrittori.push_back(in.nuova());
+        const auto lavora = [&](unsigned t) {
+            PezzoExcel nessuno;
+            CelleRiga celle(nessuno);
+            for (;;) {
+                std::size_t k;
+                {
+                    std::unique_lock lock(mutex);
+                    cambiato.wait(lock,
+                                  [&] { return fermo || presi == pezzi || presi < scritti + finestra; });
+                    if (fermo || presi == pezzi) return;
+                    k = presi++;
+                }
+                formatta(k, scrittori[t], celle);
+            }
+        };
+
+        std::vector<std::thread> threads;
+        const auto ferma = [&] {
+            {
+                const std::lock_guard lock(mutex);
+                fermo = true;
+            }
+            cambiato.notify_all();
+            for (std::thread& t : threads)
+                t.join();
+        };
+        try {
+            try {
+                threads.reserve(fili);
+                for (unsigned t = 0; t < fili; ++t)
+                    threads.emplace_back(lavora, t);
+            } catch (const std::system_error&) {
+                // No more threads to be had: the calling thread formats what
+                // they leave.
+            }
+            PezzoExcel nessuno;
+            CelleRiga celle(nessuno);
+            for (std::size_t k = 0; k < pezzi; ++k) {
+                Posto& posto = posti[k % finestra];
+                std::unique_lock lock(mutex);
+                if (presi == k) {
+                    ++presi;
+                    lock.unlock();
+                    formatta(k, riga, celle);
+                    lock.lock();
+                }
+                cambiato.wait(lock, [&] { return posto.pronto; });
+                lock.unlock();
+                if (posto.errore) std::rethrow_exception(posto.errore);
+                out.Write(posto.dati.Bytes());
+                lock.lock();
+                posto.pronto = false;
+                ++scritti;
+                lock.unlock();
+                cambiato.notify_all();
+            }
+        } catch (...) {
+            ferma();
+            throw;
+        }
+        ferma();
+    }
+
+    static void File(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
+                     std::size_t righe, const RigaExcel& riga, const RigheInParallelo& inParallelo) {
+        const std::size_t parallele = std::min(righe, inParallelo.righe);
+        const unsigned fili = Fili(parallele);
+        rtl::WriteFileInBlocks(path, [&](rtl::BlockWriter& out) {
+            PezzoExcel pezzo;
+            CelleRiga celle(pezzo);
+            const auto scarica = [&] {
+                out.Write(pezzo.Bytes());
+                pezzo.Clear();
+            };
+            ScriviTesto([&](std::string_view markup) { pezzo.Write(markup); },
+                        [&](std::string_view piece) {
+                            unsigned char any = 0;
+                            for (char c : piece)
+                                any |= static_cast<unsigned char>(c);
+                            if (any < 0x80) {
+                                pezzo.Write(piece);
+                            } else {
+                                celle.cp1252_.clear();
+                                rtl::AppendUtf8AsCp1252(celle.cp1252_, piece);
+                                pezzo.Write(celle.cp1252_);
+                            }
+                        },
+                        [&] {
+                            std::size_t r = 0;
+                            if (fili > 1) {
+                                scarica();
+                                InParallelo(out, riga, inParallelo, parallele, fili);
+                                r = parallele;
+                            }
+                            // The rest a row at a time, gathered up to a block.
+                            for (; r < righe; ++r) {
+                                Righe(pezzo, r, r + 1, riga, celle);
+                                if (pezzo.Bytes().size() >= rtl::BlockWriter::kBlock) scarica();
+                            }
+                        },
+                        foglio, colonne);
+            scarica();
+        });
+    }
+};
 
 void ScriviFileExcel(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
                      std::size_t righe, const RigaExcel& riga) {
-    rtl::WriteFileInBlocks(path, [&](rtl::BlockWriter& out) {
-        CelleRiga celle(out);
-        ScriviTesto([&out](std::string_view markup) { out.Write(markup); },
-                    [&](std::string_view piece) {
-                        unsigned char any = 0;
-                        for (char c : piece)
-                            any |= static_cast<unsigned char>(c);
-                        if (any < 0x80) {
-                            out.Write(piece);
-                        } else {
-                            celle.cp1252_.clear();
-                            rtl::AppendUtf8AsCp1252(celle.cp1252_, piece);
-                            out.Write(celle.cp1252_);
-                        }
-                    },
-                    [&](std::size_t r) { riga(r, celle); }, foglio, colonne, righe);
-    });
+    ScrittoreExcel::File(path, foglio, colonne, righe, riga, {});
+}
+
+void ScriviFileExcel(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
+                     std::size_t righe, const RigaExcel& riga, const RigheInParallelo& inParallelo) {
+    ScrittoreExcel::File(path, foglio, colonne, righe, riga, inParallelo);
 }
 
 } // namespace common

@@ -131,13 +131,19 @@ private:
 namespace {
 
 // The records of the grid's rows read again as the file is written, a block
-// at a time in row order: the export's one pass over the archive. An archive
-// that has lost records since the grid was filled fails the export.
+// at a time: the export's one pass over the archive, each thread over the
+// blocks of its chunks. An archive that has lost records since the grid was
+// filled fails the export.
 class RecordDaEsportare {
 public:
     RecordDaEsportare(const std::string& archivio, const RecordType& record, std::size_t righe)
-        : archivio_(archivio, record), size_(record.size), righe_(righe),
-          blocco_(std::max<std::size_t>(1, kBloccoEsportazione / size_) * size_) {}
+        : archivio_(archivio, record), size_(record.size), righe_(righe), blocco_(PerBlocco(record) * size_) {
+    }
+
+    // The records read at once.
+    static std::size_t PerBlocco(const RecordType& record) {
+        return std::max<std::size_t>(1, kBloccoEsportazione / record.size);
+    }
 
     // The bytes of the record of row `riga`, valid until the next call.
     std::span<const std::uint8_t> Record(std::size_t riga) {
@@ -198,26 +204,36 @@ void Esportazione::Esporta() {
         const std::size_t righe = std::size_t(grd_.RowCount());
         if (grd_.Source() != nullptr && grd_.Source() == celle_.get()) {
             const std::size_t daArchivio = std::size_t(grd_.SourceRows());
-            RecordDaEsportare record(archivio_, *config_.record, daArchivio);
-            std::string unite;
-            ScriviFileExcel(path, config_.foglio, intestazioni_, righe,
-                            [&](std::size_t riga, CelleRiga& celle) {
-                                const int row = int(riga);
-                                if (riga >= daArchivio) {
-                                    for (std::size_t i = 0; i < intestazioni_.size(); ++i)
-                                        celle.Testo(grd_.CellView(int(i) + 1, row));
-                                    return;
-                                }
-                                // The record's cells straight from its bytes, but for a cell
-                                // the user edited in the grid.
-                                const std::span<const std::uint8_t> bytes = record.Record(riga);
-                                for (std::size_t i = 0; i < intestazioni_.size(); ++i) {
-                                    if (const std::string* s = grd_.SetOverSource(int(i) + 1, row))
-                                        celle.Testo(*s);
-                                    else
-                                        celle.Grezzo(campi_->Cella(bytes, i, unite));
-                                }
-                            });
+            // A writer of rows with its own reader of the records and its own
+            // scratch: one for the calling thread, one for each thread that
+            // formats the records' rows. The grid is only read meanwhile (a
+            // cell set over the source is looked up, nothing is cached); the
+            // rows the user added after the records are written on the
+            // calling thread.
+            const auto nuova = [&] {
+                auto record = std::make_shared<RecordDaEsportare>(archivio_, *config_.record, daArchivio);
+                return RigaExcel([this, daArchivio, record, unite = std::string()](std::size_t riga,
+                                                                                   CelleRiga& celle) mutable {
+                    const int row = int(riga);
+                    if (riga >= daArchivio) {
+                        for (std::size_t i = 0; i < intestazioni_.size(); ++i)
+                            celle.Testo(grd_.CellView(int(i) + 1, row));
+                        return;
+                    }
+                    // The record's cells straight from its bytes, but for a cell
+                    // the user edited in the grid.
+                    const std::span<const std::uint8_t> bytes = record->Record(riga);
+                    for (std::size_t i = 0; i < intestazioni_.size(); ++i) {
+                        if (const std::string* s = grd_.SetOverSource(int(i) + 1, row))
+                            celle.Testo(*s);
+                        else
+                            celle.Grezzo(campi_->Cella(bytes, i, unite));
+                    }
+                });
+            };
+            // Chunks of one block of records each, read by one thread.
+            ScriviFileExcel(path, config_.foglio, intestazioni_, righe, nuova(),
+                            {daArchivio, RecordDaEsportare::PerBlocco(*config_.record), nuova});
         } else {
             ScriviFileExcel(path, config_.foglio, intestazioni_, righe,
                             [this](std::size_t colonna, std::size_t riga) {

@@ -174,29 +174,43 @@ TEST(ExportWindow, SpreadsheetProgramReadsAccents) {
               (std::vector<std::string>{"Citro\xC3\xABn C3 AB1", "Forl\xC3\xAC, citt\xC3\xA0 & pi\xC3\xB9"}));
 }
 
-// The file is written from the grid as it stands when "Esporta" is pressed,
-// in blocks: a cell changed after the fill goes out with its new text, and a
-// file several blocks long comes out whole.
-TEST(ExportWindow, FileFollowsTheGridAcrossBlocks) {
-    ts::Harness h;
-    const std::string nota(240, 'n');
+// An archive of `n` visits, "Furgone 0" to "Furgone n-1", each with the note
+// `nota`.
+void WriteVisits(int n, const std::string& nota) {
     std::string archive;
     Record r(TVisitaRec);
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < n; ++i) {
         r.Set("Veicolo", "Furgone " + std::to_string(i));
         r.Set("Note", nota);
         archive.append(reinterpret_cast<const char*>(r.Bytes().data()), r.Bytes().size());
     }
     rtl::WriteWholeFile(rtl::DataPath("2024.vis"), archive);
+}
+
+// The file is written from the grid as it stands when "Esporta" is pressed,
+// in blocks, its records' rows in chunks formatted side by side: a cell
+// changed after the fill goes out with its new text wherever it lies, rows
+// the user added after the records come last, and a file several blocks
+// long comes out whole and in order.
+TEST(ExportWindow, FileFollowsTheGridAcrossBlocks) {
+    ts::Harness h;
+    const std::string nota(240, 'n');
+    WriteVisits(5000, nota);
     ExportWindow w(h);
     ASSERT_EQ(w.Grid().RowCount(), 5000);
     w.Grid().SetCell(2, 4999, "modificata & citt\xC3\xA0");
+    w.Grid().SetCell(1, 0, "prima");
+    w.Grid().SetCell(2, 1800, "in mezzo");
+    w.Grid().SetRowCount(5002);
+    w.Grid().SetCell(1, 5000, "aggiunta <1>");
+    w.Grid().SetCell(2, 5001, "ultima");
     Export(h, w);
 
-    std::string expected = kHead;
-    for (int i = 0; i < 4999; ++i)
-        expected += Row("Furgone " + std::to_string(i), nota);
-    expected += Row("Furgone 4999", "modificata &amp; citt\xE0") + "</table></body></html>";
+    std::string expected = kHead + Row("prima", nota);
+    for (int i = 1; i < 4999; ++i)
+        expected += Row("Furgone " + std::to_string(i), i == 1800 ? "in mezzo" : nota);
+    expected += Row("Furgone 4999", "modificata &amp; citt\xE0") + Row("aggiunta &lt;1&gt;", "") +
+                Row("", "ultima") + "</table></body></html>";
     const std::string file = rtl::ReadWholeFile(rtl::DataPath("Prova.xls"));
     ASSERT_GT(file.size(), std::size_t(3) << 19); // more than one block of 1 MiB
     const auto diff = std::mismatch(file.begin(), file.end(), expected.begin(), expected.end());
@@ -229,4 +243,40 @@ TEST(ExportWindow, ArchiveCutShortAfterTheFillFailsTheExport) {
     EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls")),
               kHead + Row("Furgone 0 AB0", "modificata") + Row("Furgone 1 AB1", "") +
                   Row("Furgone 2 AB2", "") + "</table></body></html>");
+}
+
+// A long export that fails half-way, on the archive's records (cut short
+// since the fill) or on the file (a size limit), reports it and leaves the
+// earlier file, with no temporary file behind.
+TEST(ExportWindow, LongExportFailingHalfWayKeepsTheEarlierFile) {
+    enum class Guasto { ArchivioAccorciato, ScritturaInterrotta };
+    for (const Guasto guasto : {Guasto::ArchivioAccorciato, Guasto::ScritturaInterrotta}) {
+        SCOPED_TRACE(int(guasto));
+        ts::Harness h;
+        WriteVisits(5000, std::string(240, '&')); // a file of some 6 MB
+        ExportWindow w(h);
+        ASSERT_EQ(w.Grid().RowCount(), 5000);
+        rtl::WriteWholeFile(rtl::DataPath("Prova.xls"), "earlier export");
+        if (guasto == Guasto::ArchivioAccorciato) {
+            const std::string archivio = rtl::ReadWholeFile(rtl::DataPath("2024.vis"));
+            rtl::WriteWholeFile(rtl::DataPath("2024.vis"), archivio.substr(0, TVisitaRec.size * 3100 - 1));
+        }
+        rlimit before{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (guasto == Guasto::ScritturaInterrotta) {
+            rlimit small = before;
+            small.rlim_cur = 1 << 20;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        h.ExpectMessage(ui::DialogType::Confirmation, std::string(kMsgDomandaEsportazione), ui::Answer::Yes);
+        h.ExpectShowMessage(std::string(kMsgEsportazioneFallita));
+        w.esportazione->Esporta();
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        h.Verify();
+        EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls")), "earlier export");
+        for (const auto& e : std::filesystem::directory_iterator(h.DataFolder()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
 }
