@@ -27,28 +27,10 @@ private:
     ui::ChartView* view_;
 };
 
-class ChartPeer final : public Peer {
-public:
-    using Peer::Peer;
-    ~ChartPeer() override {
-        if (widget_) widget_->Detach();
-    }
-
-protected:
-    QWidget* MakeWidget(QWidget* parent) override {
-        widget_ = new ChartWidget(static_cast<ui::ChartView&>(GetControl()), parent);
-        return widget_;
-    }
-    void SyncOwn(ui::Property) override { widget_->update(); }
-
-private:
-    ChartWidget* widget_ = nullptr;
-};
-
 } // namespace
 
 std::unique_ptr<Peer> MakeChartPeer(Bridge& bridge, ui::Control& control) {
-    return std::make_unique<ChartPeer>(bridge, control);
+    return std::make_unique<DrawnPeer<ChartWidget, ui::ChartView>>(bridge, control);
 }
 
 } // namespace qtbackend

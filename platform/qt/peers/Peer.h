@@ -97,6 +97,27 @@ private:
     std::vector<const QObject*> routed_;
 };
 
+// The peer of a control whose widget draws it from the model: the widget is
+// made from the control (as `Model&`), repainted at any change, and told to
+// forget the control (its Detach) when the peer goes before it.
+template <class Drawing, class Model = ui::Control> class DrawnPeer final : public Peer {
+public:
+    using Peer::Peer;
+    ~DrawnPeer() override {
+        if (drawn_) drawn_->Detach();
+    }
+
+protected:
+    QWidget* MakeWidget(QWidget* parent) override {
+        drawn_ = new Drawing(static_cast<Model&>(GetControl()), parent);
+        return drawn_;
+    }
+    void SyncOwn(ui::Property) override { drawn_->update(); }
+
+private:
+    Drawing* drawn_ = nullptr;
+};
+
 // Whether a change of this property may change a peer's look: a new text,
 // caret or selection leaves font, colours and style as they are.
 bool ChangesLook(ui::Property p);

@@ -73,28 +73,10 @@ private:
     QImage disabled_;
 };
 
-class PicturePeer final : public Peer {
-public:
-    using Peer::Peer;
-    ~PicturePeer() override {
-        if (widget_) widget_->Detach();
-    }
-
-protected:
-    QWidget* MakeWidget(QWidget* parent) override {
-        widget_ = new PictureWidget(static_cast<ui::Picture&>(GetControl()), parent);
-        return widget_;
-    }
-    void SyncOwn(ui::Property) override { widget_->update(); }
-
-private:
-    PictureWidget* widget_ = nullptr;
-};
-
 } // namespace
 
 std::unique_ptr<Peer> MakePicturePeer(Bridge& bridge, ui::Control& control) {
-    return std::make_unique<PicturePeer>(bridge, control);
+    return std::make_unique<DrawnPeer<PictureWidget, ui::Picture>>(bridge, control);
 }
 
 } // namespace qtbackend

@@ -72,28 +72,10 @@ private:
     ui::Control* control_;
 };
 
-class ShapePeer final : public Peer {
-public:
-    using Peer::Peer;
-    ~ShapePeer() override {
-        if (widget_) widget_->Detach();
-    }
-
-protected:
-    QWidget* MakeWidget(QWidget* parent) override {
-        widget_ = new ShapeWidget(GetControl(), parent);
-        return widget_;
-    }
-    void SyncOwn(ui::Property) override { widget_->update(); }
-
-private:
-    ShapeWidget* widget_ = nullptr;
-};
-
 } // namespace
 
 std::unique_ptr<Peer> MakeShapePeer(Bridge& bridge, ui::Control& control) {
-    return std::make_unique<ShapePeer>(bridge, control);
+    return std::make_unique<DrawnPeer<ShapeWidget>>(bridge, control);
 }
 
 } // namespace qtbackend
