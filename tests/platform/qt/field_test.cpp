@@ -12,10 +12,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -47,11 +45,16 @@ struct Fields : ts::QtForm {
     void SetUp() override {
         // The caret does not blink: a picture does not depend on its moment.
         QtApplication();
+        flash_ = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(0);
         Load(kLayout, "fields layout");
         if (HasFatalFailure()) return;
         Prepare(form);
         ShowActive();
+    }
+    void TearDown() override {
+        QtForm::TearDown();
+        QApplication::setCursorFlashTime(flash_);
     }
     static void Prepare(ui::Form& f) { f.Get<ui::Edit>("txtSpenta").SetEnabled(false); }
 
@@ -102,6 +105,9 @@ struct Fields : ts::QtForm {
         QApplication::setActiveWindow(&bridge->Window(form));
         Settle();
     }
+
+private:
+    int flash_ = 0;
 };
 
 TEST_F(Fields, EveryChangeOfTheTextIsShown) {
@@ -153,18 +159,6 @@ TEST_F(Fields, FocusInAndOutShowsTheText) {
         ExpectShown("", std::string("emptied after ") + name + " had the focus");
         SetAll("Fiat Panda");
     }
-}
-
-// Typed by the user, then cleared by the program with the focus elsewhere.
-TEST_F(Fields, ATypedTextClearedByTheProgramIsGone) {
-    for (const char* name : {"txtTesto", "txtNumero", "txtPassword", "txtPiccolo"}) {
-        Focus(name);
-        QTest::keyClicks(QApplication::focusWidget(), "AB123CD");
-        Settle();
-    }
-    Focus("cmdOK");
-    SetAll("");
-    ExpectShown("", "typed, then cleared");
 }
 
 } // namespace

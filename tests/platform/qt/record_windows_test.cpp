@@ -30,7 +30,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -74,6 +73,7 @@ struct RecordWindows : ::testing::Test {
     ui::Application app;
     std::unique_ptr<qtbackend::Session> session;
     qtbackend::Bridge* bridge = nullptr;
+    int flash = 0;
 
     void SetUp() override {
         std::filesystem::create_directories(data);
@@ -81,6 +81,7 @@ struct RecordWindows : ::testing::Test {
         rtl::SetClock({*rtl::Date::FromYmd(2024, 3, 5), {10, 15, 30}});
         QtApplication();
         // The caret does not blink: a picture does not depend on its moment.
+        flash = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(0);
         session = std::make_unique<qtbackend::Session>(app, qtbackend::Mode::Unattended);
         bridge = dynamic_cast<qtbackend::Bridge*>(app.GetBackend());
@@ -88,6 +89,7 @@ struct RecordWindows : ::testing::Test {
     }
     void TearDown() override {
         session.reset();
+        QApplication::setCursorFlashTime(flash);
         rtl::ResetClock();
         rtl::ResetDataFolder();
         std::error_code ec;
@@ -166,7 +168,7 @@ struct RecordWindows : ::testing::Test {
                     differing += a.pixel(x, y) != b.pixel(x, y);
             ++compared;
             EXPECT_EQ(differing, 0) << step << ": " << c->Name() << " shows something else than its text \""
-                                   << c->Text() << "\"";
+                                    << c->Text() << "\"";
         }
         EXPECT_GT(compared, 10) << step;
     }
