@@ -260,7 +260,12 @@ void Edit::StoreText(const std::string& text) {
 }
 
 void Edit::SetText(const std::string& text) {
-    if (text == Text()) return;
+    if (text == Text()) {
+        // The same text set by the program (the next record holds the same
+        // value) is shown from its start too, wherever the user left the caret.
+        if (typingDepth_ == 0) SetCaretPosition(0);
+        return;
+    }
     StoreText(text);
     if (typingDepth_ == 0 && OnChange) OnChange();
 }

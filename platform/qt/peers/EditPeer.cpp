@@ -35,7 +35,7 @@ protected:
         ui::Edit& e = Model();
         if (ChangesLook(p)) {
             le_->setReadOnly(e.ReadOnly());
-            le_->SetEcho(e.Password() ? QLineEdit::Password : QLineEdit::Normal);
+            le_->setEchoMode(e.Password() ? QLineEdit::Password : QLineEdit::Normal);
             // Set again, an alignment repaints the field even when it is the same.
             const Qt::Alignment align = Qalign(e.Align()) | Qt::AlignVCenter;
             if (le_->alignment() != align) le_->setAlignment(align);

@@ -69,6 +69,14 @@ TEST_F(Keyboard, ATextSetByTheProgramStartsAtItsFirstCharacterWithNothingSelecte
         e->SetText(longText); // the next record shown
         EXPECT_EQ(e->CaretPosition(), 0) << e->Name();
         EXPECT_EQ(e->SelLength(), 0) << e->Name();
+        // The next record holds the same value, run to its end or selected.
+        e->SetCaretPosition(int(e->Length()));
+        e->SetText(longText);
+        EXPECT_EQ(e->CaretPosition(), 0) << e->Name();
+        e->SelectAll();
+        e->SetText(longText);
+        EXPECT_EQ(e->CaretPosition(), 0) << e->Name();
+        EXPECT_EQ(e->SelLength(), 0) << e->Name();
         e->SelectAll();
         e->SetText("");
         e->SetText("R16");
