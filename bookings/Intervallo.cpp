@@ -64,6 +64,8 @@ TfrmIntervallo::TfrmIntervallo(ui::Application& app, ui::Form* owner, bookings::
     cmdCancella.OnClick = [this] { cmdCancellaClick(); };
     cmdClipboard.OnClick = [this] { cmdClipboardClick(); };
     for (const Selettore& s : selettori_) {
+        // The open list moves with Up and Down only; Enter picks, Escape closes.
+        s.campo->SetArrowsOnly(true);
         s.campo->OnCanFocus = [this, &s](bool&) { SelettoreCanFocus(s); };
         s.campo->OnEnter = [this, &s] { SelettoreEnter(s); };
         s.campo->OnExit = [this, &s] { SelettoreExit(s); };
@@ -126,10 +128,12 @@ void TfrmIntervallo::SelettoreExit(const Selettore& s) {
     if (!s.accettato(s.campo->Text())) s.campo->SetText("");
 }
 
-// Values are only picked from the list, the boxes taking no typing: Enter
-// moves on, Backspace and Delete empty the field. Every other key is the
-// box's own (Up and Down step through the list, F4 and Alt+Down open it, a
-// letter or digit picks the item it begins) or the window's (Tab, Escape).
+// No value is typed: it is picked from the selector's list. Enter moves on
+// along the chain, Backspace and Delete empty the field, Left and Right pass;
+// every other key is swallowed, so that no character, paste, first letter,
+// Up or Down changes the field. Only the window's own keys pass besides:
+// F4 and Alt+Down open the list (as its arrow does), Tab moves between the
+// fields and Escape reaches "Annulla".
 void TfrmIntervallo::SelettoreKeyDown(const Selettore& s, ui::KeyEvent& key) {
     switch (key.key) {
     case ui::vk::Return:
@@ -139,9 +143,21 @@ void TfrmIntervallo::SelettoreKeyDown(const Selettore& s, ui::KeyEvent& key) {
     case ui::vk::Delete:
         s.campo->SetText("");
         return;
-    default:
+    case ui::vk::Left:
+    case ui::vk::Right:
+    case ui::vk::Tab:
+    case ui::vk::Escape:
         return;
+    case ui::vk::F4:
+        if (!key.Alt() && !key.Ctrl()) return;
+        break;
+    case ui::vk::Down:
+        if (key.Alt() && !key.Ctrl()) return;
+        break;
+    default:
+        break;
     }
+    key.Swallow();
 }
 
 // --- Applica e chiudi ---

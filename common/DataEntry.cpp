@@ -95,10 +95,10 @@ void DateFieldKeyDown(ui::Edit& field, ui::KeyEvent& key, std::string_view routi
 
 namespace {
 
-void FilterKeyDown(ui::KeyEvent& key, ui::Control* next, bool amount) {
+void FilterKeyDown(ui::KeyEvent& key, ui::Control& next, bool amount) {
     switch (key.key) {
     case ui::vk::Return:
-        if (next) next->SetFocus();
+        next.SetFocus();
         return;
     case ui::vk::Back:
     case ui::vk::Delete:
@@ -117,15 +117,11 @@ void FilterKeyDown(ui::KeyEvent& key, ui::Control* next, bool amount) {
 } // namespace
 
 void DigitKeyDown(ui::KeyEvent& key, ui::Control& next) {
-    FilterKeyDown(key, &next, false);
-}
-
-void DigitKeyDown(ui::KeyEvent& key) {
-    FilterKeyDown(key, nullptr, false);
+    FilterKeyDown(key, next, false);
 }
 
 void AmountKeyDown(ui::KeyEvent& key, ui::Control& next) {
-    FilterKeyDown(key, &next, true);
+    FilterKeyDown(key, next, true);
 }
 
 void UpperCaseTyping(ui::Edit& edit) {

@@ -55,10 +55,8 @@ void DateFieldKeyDown(ui::Edit& field, ui::KeyEvent& key, std::string_view routi
 // --- Digit and amount filters ---
 // Enter moves to `next`; Backspace, Delete, Left, Right, Tab and Escape pass;
 // a key whose character is a digit (or "," for amounts) passes; every other
-// key is swallowed. Without `next`, Enter passes too: it presses the window's
-// default command.
+// key is swallowed.
 void DigitKeyDown(ui::KeyEvent& key, ui::Control& next);
-void DigitKeyDown(ui::KeyEvent& key);
 void AmountKeyDown(ui::KeyEvent& key, ui::Control& next);
 
 // --- Upper-case typing ---

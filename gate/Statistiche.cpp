@@ -113,9 +113,9 @@ void TfrmStatistiche::FormClose(ui::CloseAction&) {
     common::MostraAvvio();
 }
 
-// Digits only; Enter presses "Apri", the window's default command.
+// Digits only; Enter moves the focus to "Apri" without pressing it.
 void TfrmStatistiche::txtAnnoKeyDown(ui::KeyEvent& key) {
-    entry::DigitKeyDown(key);
+    entry::DigitKeyDown(key, btnApri);
 }
 
 // Counts the year's visits month by month and shows the chart. An archive

@@ -79,10 +79,14 @@ TfrmMenuDisponibili::TfrmMenuDisponibili(ui::Application& app, ui::Form* owner)
     // A line chosen with the keyboard chooses its vehicle like a click.
     lstRecords.OnClick = [this] { lstRecordsClick(); };
     lstRecords.OnChange = [this] { lstRecordsClick(); };
-    // A double click on a line opens it, as Enter does ("Apri" is the
-    // window's default command).
+    // Enter on a line, or a double click on it, opens it as "Apri" does.
+    lstRecords.OnKeyDown = [this](ui::KeyEvent& k) {
+        if (k.key != ui::vk::Return || k.Ctrl() || k.Alt()) return;
+        k.Swallow();
+        btnApriFattureClick();
+    };
     lstRecords.OnDblClick = [this] { btnApriFattureClick(); };
-    common::LegaAnno(txtAnnoFatture);
+    common::LegaAnno(txtAnnoFatture, btnApriFatture);
     btnApriFatture.OnClick = [this] { btnApriFattureClick(); };
     imgGuida.OnClick = [this] { imgGuidaClick(); };
     imgEsci.OnClick = [this] { imgEsciClick(); };

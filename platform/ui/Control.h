@@ -477,10 +477,18 @@ public:
     int FindTyped(char32_t ch, int from);
     void ForgetTyped() { typed_.clear(); }
 
+    // Whether the open list takes only Up and Down to move, Enter to pick and
+    // Escape to close (besides Tab and the keys that close it): typed
+    // letters, Space, Home, End and the page keys change nothing in it. For a
+    // list whose values are picked one by one, never looked for by typing.
+    bool ArrowsOnly() const { return arrowsOnly_; }
+    void SetArrowsOnly(bool a) { arrowsOnly_ = a; }
+
 private:
     std::vector<std::string> items_;
     int itemIndex_ = -1;
     bool droppedDown_ = false;
+    bool arrowsOnly_ = false;
     int highlighted_ = -1;
     std::u32string typed_;
 };

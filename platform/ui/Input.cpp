@@ -101,12 +101,26 @@ void ListKey(ListBox& l, std::uint16_t key) {
 // handler: Up, Down, Home, End and typed letters move the highlight; Enter,
 // F4, Alt+Up and Alt+Down pick the highlighted item and close the list;
 // Escape closes it without a pick, and so does Tab, which then moves on.
-// Returns whether the key ends here.
+// A list that moves with the arrows only (ComboEdit::ArrowsOnly) takes none
+// of the other keys. Returns whether the key ends here.
 bool DropDownKey(ComboEdit& cb, const KeyEvent& k) {
     const int last = int(cb.Items().size()) - 1;
     const int at = cb.Highlighted();
     const bool letter = k.ch >= 32 && k.ch != 127 && !k.Ctrl() && !k.Alt();
     if (!letter) cb.ForgetTyped();
+    if (cb.ArrowsOnly()) {
+        switch (k.key) {
+        case vk::Up:
+        case vk::Down:
+        case vk::Escape:
+        case vk::Tab:
+        case vk::Return:
+        case vk::F4:
+            break;
+        default:
+            return true;
+        }
+    }
     switch (k.key) {
     case vk::Up:
     case vk::Down:

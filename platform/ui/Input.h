@@ -41,7 +41,8 @@ namespace ui::input {
 // pick the item they begin (ComboEdit::FindTyped). An open list takes Up,
 // Down, Home, End and typed letters to move its highlight; Enter, F4 and
 // Alt+Up or Alt+Down pick the highlighted item and close it, Escape closes it
-// without a pick, Tab closes it and moves on.
+// without a pick, Tab closes it and moves on; a list that moves with the
+// arrows only (ComboEdit::ArrowsOnly) ignores letters, Space, Home and End.
 bool KeyDown(Form& f, std::uint16_t key, char32_t ch = 0, Mod mods = Mod::None);
 bool KeyUp(Form& f, std::uint16_t key, char32_t ch = 0, Mod mods = Mod::None);
 // The same key down, leaving in `k` what the handlers made of it: a key that

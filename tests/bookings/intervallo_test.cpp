@@ -338,21 +338,30 @@ TEST_F(IntervalloTest, ARangeIsBookedByKeyboardAlone) {
     const bt::Celle prima = StatoCelle();
     auto dlg = ApriIntervallo("2024");
     // Shift+Tab from the name back to the first day box; then each box by its
-    // keys, Enter moving on.
+    // list: opened with F4 or Alt+Down, Down to the item, Enter picking it.
+    // Enter or Tab moves on.
     for (int i = 0; i < 4; ++i)
         h.Tab(*dlg, true);
     ASSERT_EQ(dlg->Focused(), &dlg->txtGiornoInizio);
-    h.Type(*dlg, "28");
+    const auto scegli = [&](bool f4, int giu) {
+        h.Press(*dlg, f4 ? ui::vk::F4 : ui::vk::Down, 0, f4 ? ui::Mod::None : ui::Mod::Alt);
+        for (int i = 0; i < giu; ++i)
+            h.Press(*dlg, ui::vk::Down);
+        h.Press(*dlg, ui::vk::Return);
+    };
+    scegli(true, 28); // "28"
+    EXPECT_EQ(dlg->txtGiornoInizio.Text(), "28");
+    EXPECT_EQ(dlg->Focused(), &dlg->txtGiornoInizio);
     h.Press(*dlg, ui::vk::Return);
-    h.Type(*dlg, "feb");
+    scegli(false, 2); // "Febbraio"
+    h.Tab(*dlg);
+    scegli(true, 2); // "02"
     h.Press(*dlg, ui::vk::Return);
-    h.Press(*dlg, ui::vk::Down);
-    h.Press(*dlg, ui::vk::Down); // "02"
+    scegli(false, 3); // "Marzo"
     h.Press(*dlg, ui::vk::Return);
-    h.Press(*dlg, ui::vk::F4);
-    h.Type(*dlg, "mar");
-    h.Press(*dlg, ui::vk::Return); // picks in the list
-    h.Press(*dlg, ui::vk::Return); // moves on to the name
+    EXPECT_EQ(dlg->txtMeseInizio.Text(), "Febbraio");
+    EXPECT_EQ(dlg->txtGiornoFine.Text(), "02");
+    EXPECT_EQ(dlg->txtMeseFine.Text(), "Marzo");
     ASSERT_EQ(dlg->Focused(), &dlg->txtPrenotazione);
     h.Type(*dlg, "Rossi");
     h.Press(*dlg, ui::vk::Return);

@@ -78,22 +78,37 @@ TEST_F(QtDialoghi, SelectorsTakeOnlyPickedValuesByMouseOrKeyAndShowTheirFrame) {
     EXPECT_EQ(combo->currentText(), QString("12"));
     EXPECT_TRUE(bridge->Widget(dlg.effGiornoInizio)->isVisible());
 
-    // The box takes no typing; the keys of a list pick a value in it.
+    // The closed box takes no key that would set a value: no typing, first
+    // letter, paste, Up or Down.
     EXPECT_FALSE(combo->isEditable());
-    QTest::keyClicks(combo, "25");
-    EXPECT_EQ(dlg.txtGiornoInizio.Text(), "25");
-    Tasto(combo, Qt::Key_Down);
-    EXPECT_EQ(dlg.txtGiornoInizio.Text(), "26");
-    EXPECT_EQ(combo->currentText(), QString("26"));
-    QTest::keyClicks(combo, "ax");
-    EXPECT_EQ(dlg.txtGiornoInizio.Text(), "26");
-    // Alt+Down opens the real list; Escape there closes it and the dialog stays.
+    QGuiApplication::clipboard()->setText("25");
+    QTest::keyClicks(combo, "25m");
+    QTest::keyClick(combo, Qt::Key_V, Qt::ControlModifier);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Space, Qt::Key_PageDown, Qt::Key_End})
+        Tasto(combo, key, key == Qt::Key_Space ? " " : "");
+    EXPECT_EQ(dlg.txtGiornoInizio.Text(), "12");
+    EXPECT_EQ(combo->currentText(), QString("12"));
+    EXPECT_FALSE(combo->view()->isVisible());
+    // Alt+Down opens the real list, where letters move nothing and Down and
+    // Enter pick the next day.
     Tasto(combo, Qt::Key_Down, {}, Qt::AltModifier);
     ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClicks(combo->view(), "3");
+    QTest::keyClick(combo->view(), Qt::Key_End);
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(dlg.txtGiornoInizio.Text(), "13");
+    EXPECT_EQ(combo->currentText(), QString("13"));
+    EXPECT_EQ(dlg.Focused(), &dlg.txtGiornoInizio);
+    // F4 opens it too; Escape there closes it with no change, and the dialog stays.
+    Tasto(combo, Qt::Key_F4);
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Down);
     QTest::keyClick(combo->view(), Qt::Key_Escape);
     EXPECT_FALSE(combo->view()->isVisible());
     EXPECT_TRUE(dlg.Visible());
-    EXPECT_EQ(dlg.txtGiornoInizio.Text(), "26");
+    EXPECT_EQ(dlg.txtGiornoInizio.Text(), "13");
 
     // Backspace empties it at once.
     Tasto(combo, Qt::Key_Backspace, "\b");

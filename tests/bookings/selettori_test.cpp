@@ -21,17 +21,46 @@ protected:
 
 } // namespace
 
-TEST_F(SelettoriTest, NoKeyTypesAValueButTheKeysOfTheListPickOne) {
+TEST_F(SelettoriTest, AClosedSelectorTakesNoKeyThatWouldSetAValue) {
+    struct Tasto {
+        std::uint16_t tasto;
+        char32_t car;
+        ui::Mod mod;
+    };
+    const Tasto tasti[] = {
+        {'1', U'1', ui::Mod::None},
+        {'M', U'm', ui::Mod::None},
+        {'M', U'M', ui::Mod::Shift},
+        {ui::vk::Up, 0, ui::Mod::None},
+        {ui::vk::Down, 0, ui::Mod::None},
+        {ui::vk::Space, U' ', ui::Mod::None},
+        {ui::vk::Home, 0, ui::Mod::None},
+        {ui::vk::End, 0, ui::Mod::None},
+        {ui::vk::PageDown, 0, ui::Mod::None},
+        {ui::vk::Up, 0, ui::Mod::Alt},
+        {ui::vk::F4, 0, ui::Mod::Alt},
+        {'V', 0, ui::Mod::Ctrl},
+        {0, U'x', ui::Mod::None}, // a character without a key
+    };
     for (ui::ComboEdit* c : Selettori()) {
-        SCOPED_TRACE(c->Name());
         EXPECT_TRUE(c->ReadOnly());
-        h.Select(*c, 2);
-        const std::string valore = c->Text();
-        // Nothing is typed or pasted into the box.
-        EXPECT_FALSE(ui::input::Paste(*dlg, "12"));
-        h.Type(*dlg, "7");
-        h.Press(*dlg, 0, U'x'); // a character without a key
-        EXPECT_EQ(c->Text(), valore);
+        // Empty as the dialog opens, and holding a value picked from the list.
+        for (const bool pieno : {false, true}) {
+            SCOPED_TRACE(c->Name() + (pieno ? " holding a value" : " empty"));
+            h.Focus(*c);
+            if (pieno) h.Select(*c, 2);
+            const std::string valore = c->Text();
+            EXPECT_EQ(valore.empty(), !pieno);
+            for (const Tasto& t : tasti) {
+                h.Press(*dlg, t.tasto, t.car, t.mod);
+                EXPECT_EQ(c->Text(), valore) << "key " << t.tasto;
+                EXPECT_FALSE(c->DroppedDown()) << "key " << t.tasto;
+                EXPECT_EQ(dlg->Focused(), c) << "key " << t.tasto;
+            }
+            h.Type(*dlg, "12");
+            EXPECT_FALSE(ui::input::Paste(*dlg, "12"));
+            EXPECT_EQ(c->Text(), valore);
+        }
         // The arrows left and right reach the field.
         c->SetCaretPosition(0);
         h.Press(*dlg, ui::vk::Right);
@@ -40,34 +69,57 @@ TEST_F(SelettoriTest, NoKeyTypesAValueButTheKeysOfTheListPickOne) {
         EXPECT_EQ(c->CaretPosition(), 0);
         EXPECT_EQ(dlg->Focused(), c);
     }
-    // Up and Down step through the list from the value shown, letters and
-    // digits pick the item they begin, F4 opens the list and Enter there picks.
-    struct Passo {
-        std::uint16_t tasto;
-        char32_t car;
-        ui::Mod mod;
-        const char* giorno;
-        const char* mese;
-    };
-    const Passo passi[] = {
-        {ui::vk::Down, 0, ui::Mod::None, "04", "Aprile"},
-        {ui::vk::Up, 0, ui::Mod::None, "03", "Marzo"},
-        {'1', U'1', ui::Mod::None, "10", "Marzo"},       // no month begins with "1"
-        {'5', U'5', ui::Mod::None, "15", "Marzo"},       // "15"
-        {'G', U'g', ui::Mod::None, "15", "Giugno"},      // "g" after Marzo
-        {'G', U'g', ui::Mod::None, "15", "Gennaio"},     // again: round to the next
-        {ui::vk::F4, 0, ui::Mod::None, "15", "Gennaio"}, // opened
-        {ui::vk::Down, 0, ui::Mod::None, "15", "Gennaio"},
-        {ui::vk::Return, 0, ui::Mod::None, "16", "Febbraio"}, // picked: the focus stays
-    };
-    for (ui::ComboEdit* c : {&dlg->txtGiornoFine, &dlg->txtMeseFine}) {
-        const bool giorno = c == &dlg->txtGiornoFine;
-        h.Select(*c, 2);
-        for (const Passo& p : passi) {
-            h.Press(*dlg, p.tasto, p.car, p.mod);
-            EXPECT_EQ(c->Text(), giorno ? p.giorno : p.mese) << c->Name() << " key " << p.tasto;
-        }
+}
+
+TEST_F(SelettoriTest, F4OrAltDownOpensTheListWhereOnlyTheArrowsEnterAndEscapeAct) {
+    for (ui::ComboEdit* c : Selettori()) {
+        SCOPED_TRACE(c->Name());
+        const std::vector<std::string>& voci = c->Items();
+        h.Focus(*c);
+        ASSERT_EQ(c->Text(), "");
+        // F4, Down, Enter: the first item, as a pick with the mouse gives it.
+        h.Press(*dlg, ui::vk::F4);
+        ASSERT_TRUE(c->DroppedDown());
+        EXPECT_EQ(c->Text(), "") << "opening changes nothing";
+        h.Press(*dlg, ui::vk::Down);
+        EXPECT_EQ(c->Text(), "") << "moving in the list changes nothing";
+        h.Press(*dlg, ui::vk::Return);
         EXPECT_FALSE(c->DroppedDown());
+        EXPECT_EQ(c->Text(), voci[0]);
+        EXPECT_EQ(c->ItemIndex(), 0);
+        EXPECT_EQ(dlg->Focused(), c) << "the pick's Enter does not move on";
+
+        // Alt+Down, then keys that do nothing in the list, Down, Up, Down, Enter.
+        h.Press(*dlg, ui::vk::Down, 0, ui::Mod::Alt);
+        ASSERT_TRUE(c->DroppedDown());
+        const int dove = c->Highlighted();
+        EXPECT_EQ(dove, 0) << "the list opens on the value shown";
+        for (const auto& [tasto, car] : {std::pair<std::uint16_t, char32_t>{'M', U'm'},
+                                         {'3', U'3'},
+                                         {ui::vk::Space, U' '},
+                                         {ui::vk::End, 0},
+                                         {ui::vk::PageDown, 0},
+                                         {ui::vk::Back, 0},
+                                         {0, U'x'}}) {
+            h.Press(*dlg, tasto, car);
+            EXPECT_TRUE(c->DroppedDown()) << "key " << tasto;
+            EXPECT_EQ(c->Highlighted(), dove) << "key " << tasto;
+            EXPECT_EQ(c->Text(), voci[0]) << "key " << tasto;
+        }
+        h.Press(*dlg, ui::vk::Down);
+        h.Press(*dlg, ui::vk::Down);
+        h.Press(*dlg, ui::vk::Up);
+        h.Press(*dlg, ui::vk::Down);
+        h.Press(*dlg, ui::vk::Return);
+        EXPECT_EQ(c->Text(), voci[2]);
+
+        // Escape closes the list with no change; the dialog stays open.
+        h.Press(*dlg, ui::vk::F4);
+        h.Press(*dlg, ui::vk::Down);
+        h.Press(*dlg, ui::vk::Escape);
+        EXPECT_FALSE(c->DroppedDown());
+        EXPECT_EQ(c->Text(), voci[2]);
+        EXPECT_TRUE(dlg->Visible());
         EXPECT_EQ(dlg->Focused(), c);
     }
 }

@@ -42,7 +42,14 @@ TEST_F(MenuTest, AFourDigitYearOpensTheCardOnItsArchive) {
     menu.txtAnnoFatture.SetText("");
     h.Type(menu, "2x0.1 9");
     EXPECT_EQ(menu.txtAnnoFatture.Text(), "2019");
-    // Enter presses the register's "Apri".
+    // Enter moves the focus to the register's "Apri" and opens nothing; a
+    // second Enter presses it.
+    h.Press(menu, ui::vk::Return, U'\r');
+    EXPECT_EQ(menu.Focused(), &menu.btnApriFatture);
+    EXPECT_TRUE(menu.Visible());
+    EXPECT_FALSE(card.Visible());
+    EXPECT_EQ(card.lblFile.Text(), "");
+    EXPECT_EQ(menu.lblMemory.Text(), "avvio");
     h.Press(menu, ui::vk::Return, U'\r');
     EXPECT_FALSE(menu.Visible());
     EXPECT_TRUE(card.Visible());

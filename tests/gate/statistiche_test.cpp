@@ -97,17 +97,26 @@ TEST_F(StatsTest, YearOfOtherThanFourCharactersIsRefused) {
         EXPECT_EQ(stats.Focused(), &stats.txtAnno);
         EXPECT_TRUE(stats.panAvvio.Visible());
     }
-    // Digits only; Enter presses "Apri", with its check.
+    // Digits only; Enter moves the focus to "Apri" without pressing it (no
+    // check yet), and Enter there presses it, with its check.
     stats.txtAnno.SetText("");
     h.Focus(stats.txtAnno);
     h.Type(stats, "2a0-2");
     EXPECT_EQ(stats.txtAnno.Text(), "202");
+    h.Press(stats, ui::vk::Return, U'\r');
+    EXPECT_EQ(stats.Focused(), &stats.btnApri);
     h.ExpectMessage(ui::DialogType::Warning, "Attenzione: indicare l'anno solare utilizzando quattro cifre.");
     h.Press(stats, ui::vk::Return, U'\r');
     h.Verify();
     EXPECT_TRUE(stats.panAvvio.Visible());
-    h.Press(stats, ui::vk::End);
-    h.Type(stats, "4");
+    EXPECT_EQ(stats.Focused(), &stats.txtAnno);
+    // The year given back the focus is selected whole: typed over.
+    h.Type(stats, "2024");
+    EXPECT_EQ(stats.txtAnno.Text(), "2024");
+    h.Press(stats, ui::vk::Return, U'\r');
+    EXPECT_EQ(stats.Focused(), &stats.btnApri);
+    EXPECT_TRUE(stats.panAvvio.Visible());
+    EXPECT_EQ(stats.lblFile.Text(), "");
     h.Press(stats, ui::vk::Return, U'\r');
     EXPECT_FALSE(stats.panAvvio.Visible());
     EXPECT_EQ(stats.lblFile.Text(), h.DataFolder() + "2024.vis");

@@ -112,19 +112,37 @@ TEST_F(Menu, YearMustHaveFourCharacters) {
     EXPECT_EQ(planning.txtAnno.Text(), "0000");
 }
 
-TEST_F(Menu, YearBoxTakesDigitsAndEnterOrADoubleClickOpens) {
+TEST_F(Menu, YearBoxTakesDigitsAndEnterMovesToApriWhereEnterOpens) {
     ScriviVeicoli({{"Furgone", "Fiat", "Ducato", "AB123CD"}, {"Autovettura", "Alfa", "Giulia", "BB222BB"}});
     MostraMenu();
     menu.txtAnnoFatture.SetText("");
     h.Focus(menu.txtAnnoFatture);
     h.Type(menu, "2a0-2.7");
     EXPECT_EQ(menu.txtAnnoFatture.Text(), "2027");
-    // Enter presses "Apri", with its checks: no vehicle chosen yet.
+    // Enter moves to "Apri" without pressing it (no check runs); Enter there
+    // presses it, with its checks: no vehicle chosen yet.
+    h.Press(menu, ui::vk::Return, U'\r');
+    EXPECT_EQ(menu.Focused(), &menu.btnApriFatture);
+    EXPECT_TRUE(menu.Visible());
     h.ExpectMessage(ui::DialogType::Warning,
                     "Attenzione: selezionare un veicolo dall'elenco prima di premere il pulsante Apri.");
     h.Press(menu, ui::vk::Return, U'\r');
     h.Verify();
     EXPECT_TRUE(menu.Visible());
+    EXPECT_FALSE(planning.Visible());
+    // Chosen, then the year and Enter, Enter.
+    h.Select(menu.lstRecords, 0);
+    h.Focus(menu.txtAnnoFatture);
+    h.Press(menu, ui::vk::Return, U'\r');
+    EXPECT_EQ(menu.Focused(), &menu.btnApriFatture);
+    EXPECT_FALSE(planning.Visible());
+    h.Press(menu, ui::vk::Return, U'\r');
+    ASSERT_TRUE(planning.Visible());
+    EXPECT_EQ(planning.txtTarga.Text(), "BB222BB");
+    EXPECT_EQ(planning.txtAnno.Text(), "2027");
+    h.CloseWindow(planning);
+    MostraMenu();
+    menu.txtAnnoFatture.SetText("2027");
     // A line chosen by keyboard in the list, then Enter there.
     h.Focus(menu.lstRecords);
     h.Press(menu, ui::vk::Down);

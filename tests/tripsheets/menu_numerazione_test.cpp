@@ -102,9 +102,16 @@ TEST_F(MenuTest, OpenRefusesAnythingButFourDigits) {
     EXPECT_FALSE(fogli.Visible());
 }
 
-TEST_F(MenuTest, YearBoxTakesDigitsOnlyAndEnterOpens) {
+TEST_F(MenuTest, YearBoxTakesDigitsOnlyAndEnterMovesToOpen) {
     TypeYear("2a0 2.5,6");
     EXPECT_EQ(menu.txtAnnoPreventivi.Text(), "2025");
+    // Enter moves to "Apri" and opens nothing; Enter there opens the year.
+    h.Press(menu, ui::vk::Return);
+    EXPECT_EQ(menu.Focused(), &menu.btnApriPreventivi);
+    EXPECT_TRUE(menu.Visible());
+    EXPECT_FALSE(fogli.Visible());
+    EXPECT_EQ(fogli.lblFile.Text(), "");
+    EXPECT_EQ(menu.lblMemory.Text(), "avvio");
     h.Press(menu, ui::vk::Return);
     EXPECT_FALSE(menu.Visible());
     EXPECT_TRUE(fogli.Visible());

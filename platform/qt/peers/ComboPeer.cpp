@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -24,6 +25,10 @@ public:
     std::function<void(bool open)> onPopup;
     bool PopupShown() const { return view()->isVisible(); }
     void showPopup() override {
+        // A combo showing no item opens its list with none highlighted, as
+        // the model does: Down then goes to the first item (the view would
+        // otherwise make the first item current when it takes the focus).
+        if (currentIndex() < 0) view()->setCurrentIndex(QModelIndex());
         QComboBox::showPopup();
         if (onPopup) onPopup(true);
     }
@@ -53,7 +58,28 @@ protected:
         cb_->onPopup = [this](bool open) {
             if (!Syncing()) ui::input::DropDown(Model(), open);
         };
+        cb_->view()->installEventFilter(this);
         return cb_;
+    }
+
+    // The keys of the open list stay Qt's own, but a list that moves with the
+    // arrows only never sees the others (typed letters, Space, Home, End).
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !cb_ || watched != cb_->view() || !Model().ArrowsOnly())
+            return false;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_F4:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        default:
+            return true;
+        }
     }
 
     Qt::FocusPolicy FocusPolicy() const override { return Qt::ClickFocus; }

@@ -206,6 +206,42 @@ TEST_F(Keyboard, TheDropDownListOpensHighlightsAndPicksByKey) {
     EXPECT_EQ(cboProv.Text(), "RM");
 }
 
+TEST_F(Keyboard, AListOfArrowsOnlyMovesWithUpAndDownAlone) {
+    cboMese.SetArrowsOnly(true);
+    cboMese.SetFocus();
+    cboMese.SetText("Febbraio");
+    h.Press(f, ui::vk::F4);
+    ASSERT_TRUE(cboMese.DroppedDown());
+    ASSERT_EQ(cboMese.Highlighted(), 1);
+    for (const auto& k :
+         {ui::KeyEvent{'M', U'm'}, ui::KeyEvent{ui::vk::Space, U' '}, ui::KeyEvent{ui::vk::Home, 0},
+          ui::KeyEvent{ui::vk::End, 0}, ui::KeyEvent{ui::vk::PageDown, 0}, ui::KeyEvent{ui::vk::Back, 0},
+          ui::KeyEvent{ui::vk::Delete, 0}, ui::KeyEvent{0, U'x'}}) {
+        h.Press(f, k.key, k.ch, k.mods);
+        EXPECT_TRUE(cboMese.DroppedDown()) << k.key;
+        EXPECT_EQ(cboMese.Highlighted(), 1) << k.key;
+        EXPECT_EQ(cboMese.Text(), "Febbraio") << k.key;
+    }
+    h.Press(f, ui::vk::Down);
+    h.Press(f, ui::vk::Down);
+    h.Press(f, ui::vk::Up);
+    h.Press(f, ui::vk::Return);
+    EXPECT_FALSE(cboMese.DroppedDown());
+    EXPECT_EQ(cboMese.Text(), "Marzo");
+    EXPECT_TRUE(log.empty());
+    // Escape closes it unchanged; Tab closes it and moves on.
+    h.Press(f, ui::vk::F4);
+    h.Press(f, ui::vk::Down);
+    h.Press(f, ui::vk::Escape);
+    EXPECT_FALSE(cboMese.DroppedDown());
+    EXPECT_EQ(cboMese.Text(), "Marzo");
+    h.Press(f, ui::vk::F4);
+    h.Tab(f);
+    EXPECT_FALSE(cboMese.DroppedDown());
+    EXPECT_TRUE(cboProv.IsFocused());
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(Keyboard, EnterAndEscapePressTheWindowsDefaultAndCancelCommands) {
     // From an edit: the commands.
     txtNome.SetFocus();
