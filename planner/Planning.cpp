@@ -35,7 +35,7 @@ constexpr int kCellaW = 24, kCellaH = 33;
 // by another user of the group, a file made read-only), or the disk full.
 std::string MsgNonAccessibile(const std::string& path) {
     return "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di lettura e scrittura sul file \"" +
+           "Accertarsi di possedere i privilegi di lettura sul file \"" +
            path + "\".";
 }
 std::string MsgNonSalvate(const std::string& path) {

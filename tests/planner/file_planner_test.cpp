@@ -16,7 +16,7 @@ using namespace pt;
 
 std::string NonAccessibile(const std::string& file) {
     return "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di lettura e scrittura sul file \"" +
+           "Accertarsi di possedere i privilegi di lettura sul file \"" +
            file + "\".";
 }
 std::string NonSalvate(const std::string& file) {
