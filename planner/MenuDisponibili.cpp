@@ -145,9 +145,13 @@ void TfrmMenuDisponibili::btnApriFattureClick() {
     }
     const std::string& year = *anno;
     lblFile.SetText(PercorsoFilePlanner(targa, year));
-    if (frmPlanning)
+    if (frmPlanning) {
         frmPlanning->ImpostaAnno(year, rtl::Trim(lblVeicolo.Text()), rtl::Trim(lblMarca.Text()),
                                  rtl::Trim(lblModello.Text()), targa, lblFile.Text());
+        // The year is read while the menu is still shown: a year that cannot
+        // be read is not opened, and the menu stays with the reason said.
+        if (!frmPlanning->Carica()) return;
+    }
     lblMemory.SetText("planning");
     Close();
 }

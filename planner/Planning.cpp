@@ -30,11 +30,19 @@ namespace {
 constexpr int kCellaX = 166, kCellaY = 152, kPassoX = 26, kPassoY = 40;
 constexpr int kCellaW = 24, kCellaH = 33;
 
-const std::string kConsiglio =
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.";
-const std::string kMsgNonAccessibile =
-    "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r" + kConsiglio;
-const std::string kMsgNonSalvate = "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r" + kConsiglio;
+// The messages of a planner file that cannot be read or written name the
+// file: the data folder may be writable while the file is not (a year made
+// by another user of the group, a file made read-only), or the disk full.
+std::string MsgNonAccessibile(const std::string& path) {
+    return "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
+           "Accertarsi di possedere i privilegi di lettura sul file \"" +
+           path + "\".";
+}
+std::string MsgNonSalvate(const std::string& path) {
+    return "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
+           "Accertarsi di possedere i privilegi di scrittura sul file \"" +
+           path + "\" e che il disco non sia pieno.";
+}
 const std::string kHintGiorno = "Fai clic sul numero del giorno per inserire o cancellare una prenotazione.";
 
 // The planner uses record 1 of its file alone.
@@ -153,6 +161,7 @@ void TfrmPlanning::ImpostaAnno(const std::string& anno, const std::string& veico
     txtModello.SetText(modello);
     txtTarga.SetText(targa);
     file_ = file;
+    letto_.reset();
 }
 
 std::string TfrmPlanning::TestoCella(int i) const {
@@ -189,12 +198,42 @@ void TfrmPlanning::cmdNuovoClick() {
     txtVeicolo.SetFocus();
 }
 
-// The load: record 1 of the planner file into the day cells, read under the
-// file's lock (the vehicle edits keep what the menu handed over). A new file
-// is created empty and every day is free; of a file cut short, every day
-// whose bytes are all there is shown. A read-only file (or folder) is read as
-// any other. A file that cannot be opened, created or read is said so, and
-// the close will leave it as it is.
+// The load: record 1 of the planner file, read under the file's lock (the
+// vehicle edits keep what the menu handed over). A new file is created empty
+// and every day is free; of a file cut short, every day whose bytes are all
+// there is read. A read-only file (or folder) is read as any other. A file
+// that cannot be opened, created or read is said so, and nothing is kept.
+bool TfrmPlanning::Carica() {
+    letto_.reset();
+    Letto letto;
+    letto.testi.assign(planner::kGiorniPlanner, std::string());
+    const std::optional<std::string> path = FilePlanner();
+    if (!path) {
+        letto_ = std::move(letto);
+        return true;
+    }
+    try {
+        common::Archivio file(*path, common::TPlanningRec);
+        const std::size_t letti = file.LeggiParte(kRecord, buffer_);
+        file.Chiudi();
+        for (int i = 0; i < planner::kGiorniPlanner; ++i)
+            if (GiornoLetto(i, letti)) letto.testi[i] = buffer_.Get(common::TPlanningRec.Field("Giorni", i));
+        if (letti == common::TPlanningRec.size)
+            letto.veicolo = {buffer_.Get("Veicolo"), buffer_.Get("Marca"), buffer_.Get("Modello"),
+                             buffer_.Get("Targa")};
+        letto.fileAssente = letti == 0 && !rtl::FileExists(*path);
+        letto.anno = Anno::Caricato;
+    } catch (const rtl::DataError& e) {
+        Avviso(common::MessaggioAccesso(e, MsgNonAccessibile(*path)));
+        return false;
+    }
+    letto_ = std::move(letto);
+    return true;
+}
+
+// The showing: every cell reset, then the year that Carica read drawn into
+// them. A showing that Carica did not prepare reads the year now; when it
+// cannot, the window hides again, having said why.
 void TfrmPlanning::FormShow() {
     cmdNuovoClick();
     lblPosizione.SetText("1");
@@ -202,27 +241,18 @@ void TfrmPlanning::FormShow() {
     caricati_.assign(planner::kGiorniPlanner, std::string());
     veicoloLetto_.reset();
     fileAssente_ = false;
-    const std::optional<std::string> path = FilePlanner();
-    if (!path) return;
-    try {
-        common::Archivio file(*path, common::TPlanningRec);
-        const std::size_t letti = file.LeggiParte(kRecord, buffer_);
-        file.Chiudi();
-        std::vector<std::string> testi(planner::kGiorniPlanner);
-        for (int i = 0; i < planner::kGiorniPlanner; ++i)
-            if (GiornoLetto(i, letti)) testi[i] = buffer_.Get(common::TPlanningRec.Field("Giorni", i));
-        for (int i = 0; i < planner::kGiorniPlanner; ++i)
-            ScriviGiorno(i, testi[i]);
-        caricati_ = std::move(testi);
-        if (letti == common::TPlanningRec.size)
-            veicoloLetto_ = {buffer_.Get("Veicolo"), buffer_.Get("Marca"), buffer_.Get("Modello"),
-                             buffer_.Get("Targa")};
-        fileAssente_ = letti == 0 && !rtl::FileExists(*path);
-        anno_ = Anno::Caricato;
-    } catch (const rtl::DataError& e) {
-        anno_ = Anno::NonAccessibile;
-        Avviso(common::MessaggioAccesso(e, kMsgNonAccessibile));
+    if (!letto_ && !Carica()) {
+        Hide();
+        return;
     }
+    Letto letto = std::move(*letto_);
+    letto_.reset();
+    for (int i = 0; i < planner::kGiorniPlanner; ++i)
+        ScriviGiorno(i, letto.testi[i]);
+    caricati_ = std::move(letto.testi);
+    veicoloLetto_ = letto.veicolo;
+    fileAssente_ = letto.fileAssente;
+    anno_ = letto.anno;
     lblPosizione.SetText("1");
 }
 
@@ -241,24 +271,29 @@ void TfrmPlanning::cmdSalvaClick() {
     Salva();
 }
 
+std::vector<std::string> TfrmPlanning::TestiGiorni() const {
+    std::vector<std::string> testi(planner::kGiorniPlanner);
+    for (int i = 0; i < planner::kGiorniPlanner; ++i)
+        testi[i] = TestoGiorno(Cella(i).mem.Text());
+    return testi;
+}
+
 // The save: record 1 of the planner file, read again and rewritten under the
 // file's lock. The vehicle fields come from the edits; a day whose text this
 // showing changed takes the text of its cell, every other day keeps the text
 // the file holds now (another workstation may have booked it meanwhile),
 // written again so that a damaged length byte never stays, and a day cut
 // short in the file is written empty. Bytes after the record stay as they
-// are. A year that was not loaded is not written over the stored one, and a
-// year that nothing changed is not written at all.
+// are. A year that nothing changed is not written at all. A refused write
+// (a held lock, no permission, a full disk) is said, naming the file.
 TfrmPlanning::Salvataggio TfrmPlanning::Salva() {
     if (anno_ == Anno::NessunFile) return Salvataggio::Fatto;
     const std::optional<std::string> path = FilePlanner();
-    if (anno_ == Anno::NonAccessibile || !path) {
-        Avviso(kMsgNonSalvate);
+    if (!path) {
+        Avviso(MsgNonSalvate(rtl::Trim(file_)));
         return Salvataggio::NonFatto;
     }
-    std::vector<std::string> testi(planner::kGiorniPlanner);
-    for (int i = 0; i < planner::kGiorniPlanner; ++i)
-        testi[i] = TestoGiorno(Cella(i).mem.Text());
+    std::vector<std::string> testi = TestiGiorni();
     if (NienteDaSalvare(testi)) return Salvataggio::Fatto;
     try {
         using common::TPlanningRec;
@@ -290,16 +325,19 @@ TfrmPlanning::Salvataggio TfrmPlanning::Salva() {
         Avviso(std::string(common::kMsgFileInUso));
         return Salvataggio::InUso;
     } catch (const rtl::DataError&) {
-        Avviso(kMsgNonSalvate);
+        Avviso(MsgNonSalvate(*path));
         return Salvataggio::NonFatto;
     }
 }
 
-// Every close stores the year, shows the start menu and hides the planner;
-// while another workstation holds the planner file, the planner stays open
-// with its bookings, so that the close may be tried again.
+// Every close stores the year, shows the start menu and hides the planner.
+// When the days changed in it cannot be stored (another workstation holds
+// the file, no permission to write it, a full disk), the planner stays open
+// with them after the message, whatever its answer, so that the close may
+// be tried again once the cause is gone. A close that had only the vehicle
+// fields to write goes on after the message: nothing booked is lost.
 void TfrmPlanning::FormClose(ui::CloseAction& action) {
-    if (Salva() == Salvataggio::InUso) {
+    if (Salva() != Salvataggio::Fatto && TestiGiorni() != caricati_) {
         action = ui::CloseAction::None;
         return;
     }

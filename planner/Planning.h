@@ -4,10 +4,12 @@
 // hidden label with the day's booking text; the booked picture is the visible
 // one exactly when the trimmed text is not empty.
 //
-// Showing the window loads the year from the planner file that the planner
-// menu hands over; closing it stores there the days changed since, over what
-// the file holds at that moment, so that planners open on the same year on
-// several workstations keep each other's bookings.
+// The year is loaded from the planner file that the planner menu hands over,
+// before the window is shown: a year that cannot be read is never shown.
+// Closing the window stores there the days changed since, over what the file
+// holds at that moment, so that planners open on the same year on several
+// workstations keep each other's bookings; a close that cannot store them
+// leaves the window open with them, to be closed again.
 #include <array>
 #include <optional>
 #include <string>
@@ -46,6 +48,12 @@ public:
     // at every showing and saved at every close until the next choice.
     void ImpostaAnno(const std::string& anno, const std::string& veicolo, const std::string& marca,
                      const std::string& modello, const std::string& targa, const std::string& file);
+    // Reads the year of the file handed over, for the showing that follows.
+    // False, once the reason is said (another workstation holds the file, a
+    // file that cannot be read), when it cannot be read: the window is then
+    // not to be shown. A showing not prepared so reads the year itself and
+    // hides again when it cannot.
+    bool Carica();
     // What the booking summary reads: the day texts, make, model and year.
     std::string TestoCella(int i) const override;
     Veicolo VeicoloPrenotato() const override;
@@ -53,9 +61,16 @@ public:
 private:
     // What the last load left for the save to do.
     enum class Anno {
-        NessunFile,     // no planner file named by the menu: nothing to store
-        Caricato,       // the file was read (or is new): the close stores the year
-        NonAccessibile, // the file could not be opened, created or read: left as it is
+        NessunFile, // no planner file named by the menu: nothing to store
+        Caricato,   // the file was read (or is new): the close stores the year
+    };
+    // What Carica read, kept for the showing: the day texts, the vehicle
+    // fields of a whole record, and whether there was no file at all.
+    struct Letto {
+        Anno anno = Anno::NessunFile;
+        std::vector<std::string> testi;
+        std::optional<std::array<std::string, 4>> veicolo;
+        bool fileAssente = false;
     };
     // What a save did.
     enum class Salvataggio {
@@ -70,6 +85,8 @@ private:
     void cmdNuovoClick();
     void cmdSalvaClick();
     Salvataggio Salva();
+    // The day texts of the cells as the close stores them.
+    std::vector<std::string> TestiGiorni() const;
     // Whether the close has nothing to store: no day changed, and the file
     // holds the record it would write, or could not be made at all (a
     // read-only folder).
@@ -95,7 +112,8 @@ private:
     // a day whose text differs at the close is one this showing changed.
     std::vector<std::string> caricati_;
     common::Record buffer_;
-    std::string file_; // the planner file handed over by the menu
+    std::string file_;           // the planner file handed over by the menu
+    std::optional<Letto> letto_; // read by Carica, not yet shown
     Anno anno_ = Anno::NessunFile;
     // What the load found besides the days: the vehicle fields of a whole
     // record, or no file at all.

@@ -261,23 +261,33 @@ void TfrmFogli::BindCommands() {
                         "bkgChilometri"});
 }
 
-// The office is read first; the sheet is reset and the number focused also
-// when that read fails, so a sheet of another year is never saved over a
-// record of this one. The failure is then shown with its own text.
-void TfrmFogli::FormShow() {
-    std::string ufficio;
-    std::exception_ptr errore;
+bool TfrmFogli::Prepara() {
+    ufficioPronto_.reset();
     try {
-        ufficio = tripsheets::UfficioEmittente();
+        ufficioPronto_ = tripsheets::UfficioEmittente();
     } catch (...) {
-        // Any failure, shown in the standard error box once the sheet is reset.
-        errore = std::current_exception();
+        // Any failure: the message of a file in use, else the standard error box.
+        ErroreImpostazioni(App(), std::current_exception());
+        return false;
     }
+    return true;
+}
+
+// A new sheet with the office that Prepara read, the number focused. The
+// sheet is reset also when a showing not prepared cannot read the office and
+// hides again, so a sheet of another year is never saved over a record of
+// this one.
+void TfrmFogli::FormShow() {
+    PreparaNuovaScheda();
+    if (!ufficioPronto_ && !Prepara()) {
+        Hide();
+        return;
+    }
+    const std::string ufficio = std::move(*ufficioPronto_);
+    ufficioPronto_.reset();
     txtUfficio.SetText(ufficio);
     ufficioLetto_ = rtl::Trim(ufficio);
-    PreparaNuovaScheda();
     txtNumFoglio.SetFocus();
-    if (errore) ErroreImpostazioni(App(), errore);
 }
 
 // The office, when it changed in the window, is remembered for the next
@@ -455,9 +465,19 @@ void TfrmFogli::cmdEsportaClick() {
     esporta->ShowModal();
 }
 
+// The stored start is read once, here, and handed to the dialog: when it
+// cannot be read, that is said once and the dialog does not open.
 void TfrmFogli::cmdNumerazioneClick() {
+    std::string inizio;
+    try {
+        inizio = tripsheets::InizioNumerazione();
+    } catch (...) {
+        ErroreImpostazioni(App(), std::current_exception());
+        return;
+    }
     auto numerazione = std::make_unique<TfrmNumerazione>(App(), this);
     numerazione->ImpostaChiamante("fogli");
+    numerazione->ImpostaInizio(inizio);
     numerazione->SetCaption(" Impostazione inizio numerazione Fogli di Marcia");
     numerazione->ShowModal();
 }

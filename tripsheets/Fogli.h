@@ -4,6 +4,7 @@
 // the doors to the open-sheet list, the search, print and preview, export,
 // the numbering start and the driver import.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,13 @@ public:
     // The year chosen in the year menu: the window works on the data folder
     // + year + ".fdm" (kept in lblFile) under the year's caption.
     void ImpostaAnno(const std::string& anno);
+    // Reads what the window shows on opening, the issuing office, for the
+    // showing that follows. False, once the reason is said (another
+    // workstation holds the settings, a file that cannot be read), when it
+    // cannot be read: the window is then not to be shown, rather than show
+    // no office in place of the stored one. A showing not prepared so reads
+    // the office itself and hides again when it cannot.
+    bool Prepara();
     // The driver chosen in the driver search: driver, mobile, vehicle and
     // plate; nothing else of the sheet changes.
     void ConduttoreFoglioRichiamato(const ConduttoreFoglio& conduttore) override;
@@ -73,6 +81,8 @@ private:
     // only when it changed in the window, so that one stored meanwhile by
     // another workstation stays.
     std::string ufficioLetto_;
+    // The office read by Prepara, not yet shown.
+    std::optional<std::string> ufficioPronto_;
 };
 
 extern TfrmFogli* frmFogli;

@@ -49,6 +49,10 @@ void TfrmMenuFogli::btnApriPreventiviClick() {
     const std::optional<std::string> year = common::AnnoScelto(txtAnnoPreventivi);
     if (!year) return;
     frmFogli->ImpostaAnno(*year);
+    // What the window shows on opening is read while the menu is still
+    // shown: when it cannot be read, the window is not opened and the menu
+    // stays with the reason said.
+    if (!frmFogli->Prepara()) return;
     lblMemory.SetText("fogli");
     Close();
 }

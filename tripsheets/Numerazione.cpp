@@ -32,21 +32,14 @@ TfrmNumerazione::TfrmNumerazione(ui::Application& app, ui::Form* owner)
 }
 
 // The stored start number (only for the trip sheets), 1 when there is none;
-// taking the focus selects it, so that a number typed at once replaces it. A
-// failed read reaches the standard error box; a file that another
-// workstation holds is said so, and the dialog shows 1.
+// taking the focus selects it, so that a number typed at once replaces it.
 void TfrmNumerazione::FormShow() {
-    std::optional<std::string> letto;
     if (PerFogli(lblMemory)) {
-        try {
-            letto = tripsheets::InizioNumerazione();
-            txtInizio.SetText(*letto);
-        } catch (const rtl::FileBusy&) {
-            ui::ShowMessage(std::string(common::kMsgFileInUso));
-        }
+        if (!inizio_) inizio_ = tripsheets::InizioNumerazione();
+        txtInizio.SetText(*inizio_);
     }
     if (rtl::TrimView(txtInizio.Text()).empty()) txtInizio.SetText("1");
-    inizioLetto_ = rtl::Trim(letto.value_or(txtInizio.Text()));
+    inizioLetto_ = rtl::Trim(PerFogli(lblMemory) ? *inizio_ : txtInizio.Text());
     txtInizio.SetFocus();
 }
 

@@ -14,12 +14,16 @@ namespace {
 
 using namespace pt;
 
-const char* const kNonAccessibile =
-    "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.";
-const char* const kNonSalvate =
-    "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.";
+std::string NonAccessibile(const std::string& file) {
+    return "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
+           "Accertarsi di possedere i privilegi di lettura sul file \"" +
+           file + "\".";
+}
+std::string NonSalvate(const std::string& file) {
+    return "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
+           "Accertarsi di possedere i privilegi di scrittura sul file \"" +
+           file + "\" e che il disco non sia pieno.";
+}
 
 class FilePlanner : public PlannerTest {
 protected:
@@ -248,7 +252,8 @@ TEST_F(FilePlanner, ClosingWithTheWindowsButtonSavesLikeEsci) {
 
 // A read-only file (no write permission for anyone) is read as any other:
 // its bookings show. Closed without a change it is left as it is, without a
-// word; closed with a booking it cannot store, the planner says so.
+// word; closed with a booking it cannot store, the planner says so and stays
+// open with it; once the booking is taken back, it closes.
 TEST_F(FilePlanner, AReadOnlyFileIsShownAndAChangeItCannotStoreIsSaid) {
     const std::string file = PercorsoPlanner("AB123CD", "2026");
     const std::string stored = RecordPlanner("Furgone", "Fiat", "Ducato", "AB123CD", {{3, "Rossi"}});
@@ -266,33 +271,42 @@ TEST_F(FilePlanner, AReadOnlyFileIsShownAndAChangeItCannotStoreIsSaid) {
     menu.Hide();
     ApriPlanner("AB123CD", "2026");
     planning.ScriviGiorno(9, "Nuovo");
-    h.ExpectMessage(ui::DialogType::Warning, kNonSalvate);
+    h.ExpectMessage(ui::DialogType::Warning, NonSalvate(file));
     Chiudi();
     h.Verify();
+    EXPECT_TRUE(planning.Visible());
+    EXPECT_EQ(planning.Cella(9).mem.Text(), "Nuovo");
+    planning.ScriviGiorno(9, "");
+    Chiudi();
     EXPECT_FALSE(planning.Visible());
     EXPECT_TRUE(avvio.Visible());
     EXPECT_EQ(Leggi(file), stored);
     std::filesystem::permissions(file, std::filesystem::perms::owner_all);
 }
 
+// A folder where the file should be: neither opened nor created, and the
+// planner does not open on it.
 TEST_F(FilePlanner, AFileThatCannotBeOpenedIsNeverReplaced) {
-    // A folder where the file should be: neither opened nor created.
-    std::filesystem::create_directory(PercorsoPlanner("AB123CD", "2026"));
-    h.ExpectMessage(ui::DialogType::Warning, kNonAccessibile);
-    ApriPlanner("AB123CD", "2026");
+    const std::string file = PercorsoPlanner("AB123CD", "2026");
+    std::filesystem::create_directory(file);
+    ScriviVeicoli({{"Furgone", "Fiat", "Ducato", "AB123CD"}});
+    MostraMenu();
+    h.ExpectMessage(ui::DialogType::Warning, NonAccessibile(file));
+    Apri(0, "2026");
     h.Verify();
-    h.ExpectMessage(ui::DialogType::Warning, kNonSalvate);
-    Chiudi();
-    h.Verify();
-    EXPECT_TRUE(std::filesystem::is_directory(PercorsoPlanner("AB123CD", "2026")));
+    EXPECT_FALSE(planning.Visible());
+    EXPECT_TRUE(menu.Visible());
+    EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
+// A close with no changed day whose write fails (the vehicle fields of a
+// new year) is said, and the planner closes: no booking is lost.
 TEST_F(FilePlanner, AFailedWriteIsSaidAndThePlannerStillCloses) {
     ApriPlanner("AB123CD", "2026");
     const std::string file = PercorsoPlanner("AB123CD", "2026");
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    h.ExpectMessage(ui::DialogType::Warning, kNonSalvate);
+    h.ExpectMessage(ui::DialogType::Warning, NonSalvate(file));
     Chiudi();
     h.Verify();
     EXPECT_FALSE(planning.Visible());

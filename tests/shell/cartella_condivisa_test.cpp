@@ -58,9 +58,11 @@ const char* const kModificata = "Le modifiche apportate alla scheda corrente son
 const char* const kLetturaPassword =
     "Attenzione: si è verificato un errore durante la procedura di lettura della password. "
     "Si consiglia di reinstallare il software.";
-const char* const kPrenotazioniNonSalvate =
-    "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.";
+std::string PrenotazioniNonSalvate(const std::string& file) {
+    return "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
+           "Accertarsi di possedere i privilegi di scrittura sul file \"" +
+           file + "\" e che il disco non sia pieno.";
+}
 const char* const kFotoNonSalvata = "Attenzione: non è stato possibile salvare la foto del veicolo.";
 const char* const kSovrascrivi =
     "Attenzione: nella cartella dei documenti allegati è presente un file con lo "
@@ -189,8 +191,9 @@ protected:
         ::chmod(h.DataFolder().c_str(), 02775);
     }
 
-    // The planner menu's road to a planner year of the vehicle AA111AA.
-    void ApriPlanner(const std::string& anno) {
+    // The planner menu's road to a planner year of the vehicle AA111AA; the
+    // planner opens unless `apre` says that it must not.
+    void ApriPlanner(const std::string& anno, bool apre = true) {
         frmAvvio->Show();
         frmMenuDisponibili->Show();
         frmAvvio->Hide();
@@ -203,7 +206,8 @@ protected:
         h.Focus(frmMenuDisponibili->txtAnnoFatture);
         frmMenuDisponibili->txtAnnoFatture.SetText(anno);
         h.Click(frmMenuDisponibili->btnApriFatture);
-        ASSERT_TRUE(frmPlanning->Visible());
+        ASSERT_EQ(frmPlanning->Visible(), apre);
+        EXPECT_EQ(frmMenuDisponibili->Visible(), !apre);
     }
 
     // The login with the password of the store, answered by `message` (none:
@@ -233,7 +237,8 @@ protected:
     // the vehicle, driver, trip-sheet and gate lists and a card show every
     // record, the login, the trip-sheet window and the planner work; a save
     // shows the access message, a planner closed with a booking says it was
-    // not saved, one closed without a change says nothing.
+    // not saved and stays open with it, one closed without a change says
+    // nothing.
     void LeggiSenzaScrivere() {
         EXPECT_EQ(Elenca<TfrmTrovaAutomezzi>().size(), 2u);
         EXPECT_EQ(Elenca<TfrmTrovaAnagrafica>().size(), 2u);
@@ -265,9 +270,14 @@ protected:
         EXPECT_FALSE(frmPlanning->Visible());
         ApriPlanner("2024");
         frmPlanning->ScriviGiorno(8, "Bianchi");
-        h.ExpectMessage(ui::DialogType::Warning, kPrenotazioniNonSalvate);
+        h.ExpectMessage(ui::DialogType::Warning, PrenotazioniNonSalvate(Planner("AA111AA", "2024")));
         h.Click(frmPlanning->cmdEsci);
         h.Verify();
+        EXPECT_TRUE(frmPlanning->Visible());
+        EXPECT_EQ(frmPlanning->Cella(8).mem.Text(), "Bianchi");
+        frmPlanning->ScriviGiorno(8, ""); // taken back: nothing left to store
+        h.Click(frmPlanning->cmdEsci);
+        EXPECT_FALSE(frmPlanning->Visible());
         ApriPlanner("2025"); // a year without a file, which cannot be made here
         h.Click(frmPlanning->cmdEsci);
     }
@@ -372,8 +382,8 @@ TEST_F(CartellaCondivisa, LinksOfAnotherUserAreRefusedOnEverySaveAndExport) {
         });
         h.Click(card.cmdFile);
 
-        // The settings: read at the showing, written at the close, each
-        // failure in the standard error box with its own text.
+        // The settings, read at the opening: the failure in the standard
+        // error box with its own text, and the window does not open.
         const auto failure = [](const std::function<void()>& access) {
             try {
                 access();
@@ -388,12 +398,7 @@ TEST_F(CartellaCondivisa, LinksOfAnotherUserAreRefusedOnEverySaveAndExport) {
                         failure([&] { impostazioni.ReadString("Fogli di Marcia", "Ufficio Emittente"); }));
         frmFogli->Show();
         h.Verify();
-        frmFogli->txtUfficio.SetText("Sede di Bari");
-        h.ExpectMessage(ui::DialogType::Error, failure([&] {
-                            impostazioni.WriteString("Fogli di Marcia", "Ufficio Emittente", "x");
-                        }));
-        h.Click(frmFogli->cmdEsci);
-        h.Verify();
+        EXPECT_FALSE(frmFogli->Visible());
 
         // The store, and the driver archive.
         Accedi(kLetturaPassword);
@@ -543,29 +548,25 @@ TEST_F(CartellaCondivisa, ALockHeldElsewhereWithoutEndIsAwaitedThenSaid) {
             EXPECT_TRUE(f.Visible());
             f.Close();
 
+            // The trip-sheet window and the planner do not open without
+            // what they show.
             frmFogli->ImpostaAnno("2024");
             h.ExpectShowMessage(kInUso);
             frmFogli->Show();
             h.Verify();
-            frmFogli->txtUfficio.SetText("Sede di Bari");
-            h.ExpectShowMessage(kInUso);
-            h.Click(frmFogli->cmdEsci);
-            h.Verify();
+            EXPECT_FALSE(frmFogli->Visible());
 
             h.ExpectMessage(ui::DialogType::Warning, kInUso);
-            ApriPlanner("2024");
+            ApriPlanner("2024", false);
             h.Verify();
-            EXPECT_EQ(frmPlanning->Cella(3).mem.Text(), "");
-            h.ExpectMessage(ui::DialogType::Warning, kPrenotazioniNonSalvate);
-            h.Click(frmPlanning->cmdEsci);
-            h.Verify();
+            frmMenuDisponibili->Hide();
 
             TfrmAutoparco& card = *frmAutoparco;
             card.Show();
             h.Click(card.cmdPrimo);
             card.txtColore.SetText("Rosso");
             Salva(card, card.cmdSalva, ui::DialogType::Error, kInUso);
-            EXPECT_EQ(h.WaitCursorShown(), 5);
+            EXPECT_EQ(h.WaitCursorShown(), 4);
             EXPECT_FALSE(h.WaitCursorOn());
         });
     }
@@ -618,11 +619,17 @@ TEST_F(CartellaCondivisa, ARefusedFirstSaveLeavesNoFileThatAWindowMade) {
         frmPlanning->ScriviGiorno(5, "Rossi");
         {
             const DiscoPieno pieno;
-            h.ExpectMessage(ui::DialogType::Warning, kPrenotazioniNonSalvate);
+            h.ExpectMessage(ui::DialogType::Warning, PrenotazioniNonSalvate(Planner("AA111AA", "2031")));
             h.Click(frmPlanning->cmdEsci);
             h.Verify();
         }
         EXPECT_FALSE(fs::exists(Planner("AA111AA", "2031")));
+        // The planner stayed open with the booking; with room on the disk
+        // its next close stores it.
+        EXPECT_EQ(frmPlanning->Cella(5).mem.Text(), "Rossi");
+        h.Click(frmPlanning->cmdEsci);
+        EXPECT_FALSE(frmPlanning->Visible());
+        EXPECT_EQ(fs::file_size(Planner("AA111AA", "2031")), common::TPlanningRec.size);
 
         frmFogli->ImpostaAnno("2031");
         frmFogli->Show();

@@ -54,8 +54,9 @@ TEST_F(SheetTest, ShowingStartsAnEmptySheetWithDateTimeAndOffice) {
     EXPECT_EQ(fogli.lblPosizione.Text(), "");
 }
 
-// An unreadable settings file is reported with its own text; the sheet is
-// reset and focused all the same, with no office.
+// An unreadable settings file is reported with its own text, and the window
+// does not open without its office; the sheet is reset all the same, so a
+// sheet of another year is never saved over a record of this one.
 TEST_F(SheetTest, ShowingResetsAlsoWhenTheOfficeCannotBeRead) {
     FillRequired("5");
     fogli.lblPosizione.SetText("3");
@@ -71,11 +72,10 @@ TEST_F(SheetTest, ShowingResetsAlsoWhenTheOfficeCannotBeRead) {
     h.ExpectMessage(ui::DialogType::Error, failure);
     fogli.Show();
     h.Verify();
+    EXPECT_FALSE(fogli.Visible());
     EXPECT_EQ(fogli.txtNumFoglio.Text(), "");
-    EXPECT_EQ(fogli.txtUfficio.Text(), "");
     EXPECT_EQ(fogli.txtConduttore.Text(), "");
     EXPECT_EQ(fogli.lblPosizione.Text(), "");
-    EXPECT_EQ(fogli.Focused(), &fogli.txtNumFoglio);
 }
 
 TEST_F(SheetTest, NewProposesStartPlusSheetsStored) {

@@ -92,10 +92,11 @@ protected:
 };
 
 // A FIFO named as the settings file would hold every read until someone
-// writes into it. The window is shown, reports the file as it reports any
-// unreadable settings file and goes on: New gives the access message, the
-// numbering dialog reports it instead of opening, and closing reports the
-// write and returns to the start menu. The FIFO stays as it was.
+// writes into it. It is reported as any unreadable settings file: the window
+// does not open on it. A FIFO put there while the window is open: New gives
+// the access message, the numbering dialog reports it instead of opening,
+// and closing reports the write and returns to the start menu. The FIFO
+// stays as it was.
 TEST_F(SettingsFileTest, AFifoAsTheSettingsFileIsReportedAndNeverWaitedOn) {
     ASSERT_EQ(::mkfifo(Settings().c_str(), 0600), 0);
     ts::Bounded([&] {
@@ -106,8 +107,14 @@ TEST_F(SettingsFileTest, AFifoAsTheSettingsFileIsReportedAndNeverWaitedOn) {
         h.ExpectMessage(ui::DialogType::Error, lettura);
         fogli.Show();
         h.Verify();
+        EXPECT_FALSE(fogli.Visible());
+
+        ASSERT_TRUE(std::filesystem::remove(Settings()));
+        fogli.Show();
+        ASSERT_TRUE(fogli.Visible());
         EXPECT_EQ(fogli.txtUfficio.Text(), "");
         EXPECT_EQ(fogli.Focused(), &fogli.txtNumFoglio);
+        ASSERT_EQ(::mkfifo(Settings().c_str(), 0600), 0);
 
         h.ExpectMessage(ui::DialogType::Error, tt::kErroreArchivio);
         h.Click(fogli.cmdNuovo);
