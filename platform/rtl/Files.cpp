@@ -240,15 +240,26 @@ void ResetDataFolder() {
 
 namespace {
 // What a path names, walked as every access walks it; nothing for a path
-// that cannot be walked (a link of another user included).
+// that cannot be walked, as through a folder that is a link of another user.
+// A link of another user in the file's own place is looked through, as the
+// system would: the name is taken, though no access will use it.
 std::optional<struct stat> Found(const std::string& path) {
+    constexpr std::string_view failure = "Impossibile leggere il file";
+    std::optional<Place> place;
     try {
-        const Place place = Reach(path, "Impossibile leggere il file");
-        if (place.err != 0 || !place.exists) return std::nullopt;
-        return place.st;
+        place = Reach(path, failure);
     } catch (const FileError&) {
-        return std::nullopt;
+        try {
+            place = Reach(path, failure, false);
+        } catch (const FileError&) {
+            return std::nullopt;
+        }
+        if (place->err == 0 && place->exists &&
+            ::fstatat(place->dir.Get(), place->name.c_str(), &place->st, 0) != 0)
+            return std::nullopt;
     }
+    if (place->err != 0 || !place->exists) return std::nullopt;
+    return place->st;
 }
 } // namespace
 
