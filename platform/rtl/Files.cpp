@@ -142,8 +142,13 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
         const Fd file(
             ::openat(place.dir.Get(), place.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
         if (file.Get() < 0 && errno == ELOOP && attempt < 3) continue; // a link put there meanwhile
-        if (file.Get() < 0) Fail(failure, path, errno);
-        if (::fstat(file.Get(), &old) != 0) Fail(failure, path, errno);
+        if (file.Get() < 0 && errno == ETXTBSY) {
+            old = place.st; // a program running: replaced by the rename, never written into
+        } else if (file.Get() < 0) {
+            Fail(failure, path, errno);
+        } else if (::fstat(file.Get(), &old) != 0) {
+            Fail(failure, path, errno);
+        }
         if (!S_ISREG(old.st_mode)) Fail(failure, path, kNoFile);
         RefuseSeveralNames(old, place, failure, path);
         break;
