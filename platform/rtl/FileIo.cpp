@@ -160,7 +160,7 @@ public:
     // with Err() set when a folder cannot be opened.
     void Through(bool keepLast, bool create) {
         while (err_ == 0 && names_.size() > (keepLast ? 1u : 0u)) {
-            const std::string& name = names_.back();
+            const std::string name = names_.back();
             if (name == ".") {
                 names_.pop_back();
                 continue;
@@ -218,8 +218,10 @@ public:
 private:
     void MakeFolder(const std::string& name) {
         if (::mkdirat(dir_.Get(), name.c_str(), 0777) != 0) {
-            if (errno != EEXIST) err_ = errno;
-            return; // made meanwhile by someone else: opened as it is
+            // Made meanwhile by someone else: opened as it is, unless it
+            // keeps coming and going.
+            if (errno != EEXIST || ++made_ > kLinkLimit) err_ = errno;
+            return;
         }
         const Fd made(::openat(dir_.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (made.Get() >= 0) FollowFolderOf(made.Get(), dir_.Get(), checked_);
@@ -231,6 +233,7 @@ private:
     Fd dir_;
     std::vector<std::string> names_;
     int links_ = 0;
+    int made_ = 0; // folders found made by someone else on the way
     int err_ = 0;
 };
 
