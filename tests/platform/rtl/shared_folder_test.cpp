@@ -127,16 +127,18 @@ TEST(SharedFolder, NewFilesGrantTheirGroupWritingWhenTheirFolderDoes) {
             m.make(tmp / "fuori/" + m.name);
             EXPECT_EQ(ModeOf(tmp / "fuori/" + m.name), folder ? 0755u : 0644u) << m.what << " outside";
         }
-        // What a rename replaces keeps its mode and group.
+        // What a rename replaces keeps its mode and group (another group
+        // than this user's where the test may give it one).
+        const gid_t group = ::geteuid() == 0 ? 61005 : ::getegid();
         for (const mode_t mode : {0640u, 0600u, 0664u}) {
             TempFolder::Put(data + "old.ini", "old");
-            ASSERT_EQ(::chown((data + "old.ini").c_str(), 0, 61005), 0);
+            ASSERT_EQ(::chown((data + "old.ini").c_str(), uid_t(-1), group), 0);
             ::chmod((data + "old.ini").c_str(), mode);
             WriteWholeFile(data + "old.ini", "new");
             struct stat st {};
             ASSERT_EQ(::stat((data + "old.ini").c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, mode);
-            EXPECT_EQ(st.st_gid, 61005u);
+            EXPECT_EQ(st.st_gid, group);
             EXPECT_EQ(TempFolder::Get(data + "old.ini"), "new");
         }
     });
