@@ -339,8 +339,8 @@ constexpr std::string_view kTempSuffix = ".tmp";
 bool Digits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
-} // namespace
 
+// A temporary file of ReplaceFile: ".dorneval-<pid>-<n>.tmp".
 bool TemporaryName(std::string_view name) {
     if (name.size() <= kTempPrefix.size() + kTempSuffix.size() || !name.starts_with(kTempPrefix) ||
         !name.ends_with(kTempSuffix))
@@ -350,6 +350,7 @@ bool TemporaryName(std::string_view name) {
     const std::size_t dash = name.find('-');
     return dash != std::string_view::npos && Digits(name.substr(0, dash)) && Digits(name.substr(dash + 1));
 }
+} // namespace
 
 void RemoveStaleTemporaries(int dir) {
     const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

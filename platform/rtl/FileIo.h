@@ -108,7 +108,6 @@ void RefuseSeveralNames(const struct stat& st, const Place& place, std::string_v
 // folder calls it. Only regular files of that exact name; nothing is said
 // when one cannot be removed.
 void RemoveStaleTemporaries(int dir);
-bool TemporaryName(std::string_view name);
 
 // Replaces a file with what `fill` writes into a descriptor: a temporary file
 // in the same folder, synced, closed and renamed over `path`. Any failure
