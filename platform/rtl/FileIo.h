@@ -5,11 +5,20 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 
 namespace rtl {
 
-// The text of an errno value.
+// The reason of a failure in Italian words, for an errno value: what may
+// follow a message on its second line. Never the C library's English text.
 std::string ErrnoText(int err);
+
+// A failure as the user reads it: "<failure> \"<path>\"." and, on a second
+// line, the reason ("Accesso negato.").
+std::string FailureText(std::string_view failure, const std::string& path, std::string_view reason);
+[[noreturn]] void Fail(std::string_view failure, const std::string& path, int err);
+[[noreturn]] void Fail(std::string_view failure, const std::string& path, std::string_view reason);
 
 // Writes every byte (at `offset`, or at the current position when negative);
 // anything less raises FileError naming `path`.
@@ -19,25 +28,94 @@ void WriteAll(int fd, const char* data, std::size_t size, std::int64_t offset, c
 // current position when negative) and returns the count; errors raise.
 std::size_t ReadFully(int fd, char* data, std::size_t size, std::int64_t offset, const std::string& path);
 
-// A path as it may be opened: inside the data folder every symbolic link met
-// after the data folder itself is followed here, and only when it belongs to
-// this user or to root; a link of someone else raises FileError("<failure>
-// \"<path>\": ..."), `failure` naming the action ("Impossibile scrivere il
-// file"). The path returned holds no link then (`checked`), but for a part
-// that does not exist, which is kept as it is. Outside the data folder the
-// path comes back unchanged, its links left to the system.
-struct PathToOpen {
-    std::string path;
-    bool checked = false;
+// A descriptor, closed when it leaves scope.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(other.Release()) {}
+    Fd& operator=(Fd&& other) noexcept {
+        Reset(other.Release());
+        return *this;
+    }
+    ~Fd() { Reset(); }
+    int Get() const { return fd_; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void Reset(int fd = -1);
+
+private:
+    int fd_ = -1;
 };
-PathToOpen FollowTrustedLinks(const std::string& path, const std::string& failure);
+
+// Where a file lies, reached by one walk: the folder it is in, opened (with
+// O_PATH) and checked, and its name there. Every file of the data folder is
+// reached this way, and then opened, created, renamed or removed relative to
+// `dir` alone, so that nothing is looked up twice by name.
+//
+// The walk starts at the data folder's own descriptor (the data folder is
+// taken as the system finds it: it may be a link, a mounted share) and opens
+// each folder after it with O_NOFOLLOW. A link met on the way is opened
+// itself, its owner read from that descriptor and its target read from the
+// same descriptor; inside the data folder it is followed only when it
+// belongs to this user or to root, else the walk raises FileError (failure,
+// path, "il collegamento ... appartiene a un altro utente"). A link swapped
+// in after that cannot redirect the walk: the target was read from the link
+// whose owner was checked, and the walk goes on from there one name at a
+// time. Outside the data folder the same walk follows every link.
+struct Place {
+    Fd dir;                   // the folder; -1 when a folder on the way failed (err)
+    std::string name;         // the file's name in it
+    bool checked = false;     // inside the data folder: the rules of a shared folder apply
+    bool throughLink = false; // the name is the target of a link at the path's end
+    bool exists = false;      // something has this name (st tells what)
+    struct stat st {};
+    int err = 0; // why a folder on the way could not be opened (ENOENT: missing)
+};
+// With `followLast` false a link at the path's end is the place itself.
+Place Reach(const std::string& path, std::string_view failure, bool followLast = true);
+
+// Opens the file that `path` names, reached by Reach, with `flags`
+// (O_NOFOLLOW and O_CLOEXEC added; with O_CREAT, mode 0666): a name swapped
+// for a link between the walk and the open is walked again. Returns -1 with
+// errno set when the open fails (ENOENT for a file or a folder on the way
+// that is missing); `place` tells where the file lies.
+int OpenReached(const std::string& path, std::string_view failure, int flags, Place& place);
+
+// The folder that `path` names, walked as Reach walks, opened with O_PATH;
+// with `create`, missing folders are made on the way (see FollowFolder).
+// Raises FileError(failure, path, reason).
+Fd OpenFolder(const std::string& path, std::string_view failure, bool create);
+
+// A file or folder just made in the place's folder: inside the data folder,
+// when that folder grants its group write permission, the new one grants its
+// group reading and writing too (and entering, for a folder), whatever the
+// umask, so that every user of the group can go on with it.
+void FollowFolder(int fd, const Place& place);
+
+// Inside the data folder an existing file with more than one name (a hard
+// link, which another user may have made to a file of this user's) is never
+// written: raises FileError(failure, path, ...).
+void RefuseSeveralNames(const struct stat& st, const Place& place, std::string_view failure,
+                        const std::string& path);
+
+// Removes the temporary files of the program (".dorneval-<pid>-<n>.tmp")
+// older than a day from the folder: what a writer stopped in the middle of
+// a write (killed, a machine switched off) left behind. Every writer of a
+// folder calls it. Only regular files of that exact name; nothing is said
+// when one cannot be removed.
+void RemoveStaleTemporaries(int dir);
 
 // Replaces a file with what `fill` writes into a descriptor: a temporary file
 // in the same folder, synced, closed and renamed over `path`. Any failure
 // raises FileError and leaves `path` as it was. A link is written through to
 // the file it names (inside the data folder, only a link of this user or of
 // root); a link that leads nowhere (a share that is not mounted) is refused,
-// never replaced by a file of its own.
+// never replaced by a file of its own. The new file keeps the mode and the
+// group of the file it replaces; a new one follows its folder (FollowFolder).
 void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill);
 
 // Opens an existing file for reading without waiting on it: a FIFO or a
@@ -52,9 +130,9 @@ int OpenForReading(const std::string& path);
 // the file system or the descriptor refuses those; with `byFlock` true on
 // entry, flock alone (which needs no write access for an exclusive lock).
 // `byFlock` tells which was taken, for the release. A lock held elsewhere is
-// awaited for a few seconds (see SetLockWaitNotice), then Busy comes back;
-// Failed (errno set) when no lock can be had. After Busy the descriptor is
-// closed, never locked again: the wait may still be going on behind it.
+// tried again, without blocking, every few milliseconds for a few seconds on
+// the calling thread (see SetLockWaitNotice), then Busy comes back: nothing
+// of the wait outlives it. Failed (errno set) when no lock can be had.
 enum class LockResult { Taken, Busy, Failed };
 LockResult LockWholeFile(int fd, bool exclusive, bool& byFlock);
 void UnlockWholeFile(int fd, bool byFlock) noexcept;

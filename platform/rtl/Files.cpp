@@ -7,15 +7,11 @@
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
-#include <cstdlib>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -35,126 +31,10 @@ std::string WithSeparator(std::string folder) {
 std::string ExecutableFolder() {
     std::string buf(PATH_MAX, '\0');
     const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
-    if (n <= 0)
-        throw FileError("Impossibile determinare la cartella del programma: " + ErrnoText(errno),
-                        "/proc/self/exe");
+    if (n <= 0) Fail("Impossibile determinare la cartella del programma", "/proc/self/exe", errno);
     buf.resize(static_cast<std::size_t>(n));
     return buf.substr(0, buf.rfind('/') + 1);
 }
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Closes a descriptor when it leaves scope, unless released.
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-// The names of a path between its slashes, pushed so that the first comes
-// off the back first.
-void PushNames(std::vector<std::string>& names, std::string_view path) {
-    std::vector<std::string> these;
-    std::size_t at = 0;
-    while (at <= path.size()) {
-        const std::size_t slash = std::min(path.find('/', at), path.size());
-        if (slash > at) these.emplace_back(path.substr(at, slash - at));
-        at = slash + 1;
-    }
-    names.insert(names.end(), these.rbegin(), these.rend());
-}
-
-// Whether a link of this owner may be followed: the rule Linux applies in
-// shared sticky folders.
-bool TrustedOwner(uid_t owner) {
-    return owner == ::geteuid() || owner == 0;
-}
-
-// The temporary files of ReplaceFile: ".dorneval-<pid>-<n>.tmp".
-constexpr std::string_view kTempPrefix = ".dorneval-";
-constexpr std::string_view kTempSuffix = ".tmp";
-
-bool Digits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool TemporaryName(std::string_view name) {
-    if (name.size() <= kTempPrefix.size() + kTempSuffix.size() || !name.starts_with(kTempPrefix) ||
-        !name.ends_with(kTempSuffix))
-        return false;
-    name.remove_prefix(kTempPrefix.size());
-    name.remove_suffix(kTempSuffix.size());
-    const std::size_t dash = name.find('-');
-    return dash != std::string_view::npos && Digits(name.substr(0, dash)) && Digits(name.substr(dash + 1));
-}
-
-// Removes the temporary files of the program older than a day from a folder:
-// what a writer stopped in the middle of a write (killed, a machine switched
-// off) left behind. Only regular files of that exact name; nothing is said
-// when one cannot be removed.
-void RemoveStaleTemporaries(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
-    while (const dirent* e = ::readdir(dir)) {
-        if (!TemporaryName(e->d_name)) continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_mtime < dayAgo)
-            ::unlinkat(::dirfd(dir), e->d_name, 0);
-    }
-    ::closedir(dir);
-}
-
-std::function<void(bool)> lockWaitNotice;
-std::optional<std::chrono::milliseconds> lockWaitOverride;
-constexpr std::chrono::milliseconds kLockWait{5000};
-
-// One try at the lock, waiting for it or not: 0 taken, 1 held elsewhere
-// (not waiting), -1 failed with errno set.
-int TryLock(int fd, bool exclusive, bool wait, bool& byFlock) {
-    int rc;
-    if (!byFlock) {
-        struct flock fl {};
-        fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = 0;
-        fl.l_len = 0; // the whole file, however long it grows
-        do
-            rc = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
-        while (rc != 0 && errno == EINTR);
-        if (rc == 0) return 0;
-        if (errno == EAGAIN || errno == EACCES) return 1;
-        // Open file description locks refused by the file system, or by a
-        // descriptor not opened for the kind of lock asked for.
-        if (errno != EINVAL && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS && errno != EBADF)
-            return -1;
-        byFlock = true;
-    }
-    do
-        rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB));
-    while (rc != 0 && errno == EINTR);
-    if (rc == 0) return 0;
-    return errno == EWOULDBLOCK ? 1 : -1;
-}
-
-// A wait for a lock, shared by the thread that waits for it and the one that
-// asked.
-struct LockWait {
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;      // the waiting thread has an answer
-    bool abandoned = false; // the asking thread has given up
-    int result = -1;
-    int err = 0;
-    bool byFlock = false;
-};
 
 // An old file at least this large is removed after it is replaced, off the
 // caller's wait (see ReplaceFile).
@@ -165,14 +45,17 @@ constexpr off_t kRemovedLater = off_t(64) << 20;
 // temporary name, as any temporary file of a program that stopped.
 class Removals {
 public:
-    void Start(const std::string& path) {
+    // Removes `name` from the folder `dir` (a descriptor that the removal
+    // closes).
+    void Start(int dir, const std::string& name) {
         {
             const std::lock_guard lock(mutex_);
             ++running_;
         }
         try {
-            std::thread([this, path] {
-                ::unlink(path.c_str());
+            std::thread([this, dir, name] {
+                ::unlinkat(dir, name.c_str(), 0);
+                ::close(dir);
                 // Told under the lock: once it is released, the waiting
                 // destructor may end and this object is gone.
                 const std::lock_guard lock(mutex_);
@@ -180,7 +63,8 @@ public:
                 done_.notify_all();
             }).detach();
         } catch (const std::system_error&) {
-            ::unlink(path.c_str()); // no thread to be had: removed now
+            ::unlinkat(dir, name.c_str(), 0); // no thread to be had: removed now
+            ::close(dir);
             const std::lock_guard lock(mutex_);
             --running_;
         }
@@ -196,75 +80,27 @@ private:
     int running_ = 0;
 };
 
-void RemoveLater(const std::string& path) {
+void RemoveLater(int dir, const std::string& name) {
     static Removals removals;
-    removals.Start(path);
+    const int copy = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        ::unlinkat(dir, name.c_str(), 0);
+        return;
+    }
+    removals.Start(copy, name);
 }
+
+constexpr std::string_view kNoFile = "Non è un file.";
+constexpr std::string_view kLinkToNothing = "Il collegamento porta a un file che non esiste.";
 
 } // namespace
-
-PathToOpen FollowTrustedLinks(const std::string& path, const std::string& failure) {
-    const std::string folder = DataFolder();
-    if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return {path, false};
-    // The data folder is taken as the system finds it (it may be a mounted
-    // share); every name after it is looked at before it is used.
-    std::string done = folder.substr(0, folder.size() - 1);
-    std::vector<std::string> names;
-    PushNames(names, std::string_view(path).substr(folder.size()));
-    int links = 0;
-    while (!names.empty()) {
-        const std::string name = std::move(names.back());
-        names.pop_back();
-        if (name == ".") continue;
-        std::string next = done + "/" + name;
-        if (name == "..") {
-            done = std::move(next);
-            continue;
-        }
-        struct stat st {};
-        const bool there = ::lstat(next.c_str(), &st) == 0;
-        if (there && !S_ISLNK(st.st_mode)) {
-            done = std::move(next);
-            continue;
-        }
-        if (!there) {
-            // Not there, or not to be looked at: the rest is taken as it is,
-            // and the open tells what is wrong.
-            done = std::move(next);
-            while (!names.empty()) {
-                done += "/" + names.back();
-                names.pop_back();
-            }
-            break;
-        }
-        if (!TrustedOwner(st.st_uid))
-            throw FileError(failure + " \"" + path + "\": il collegamento \"" + next +
-                                "\" appartiene a un altro utente",
-                            path);
-        if (++links > 40) throw FileError(failure + " \"" + path + "\": " + ErrnoText(ELOOP), path);
-        std::string target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
-        if (n <= 0 || n >= PATH_MAX)
-            throw FileError(failure + " \"" + path + "\": " + ErrnoText(n <= 0 ? errno : ENAMETOOLONG), path);
-        target.resize(static_cast<std::size_t>(n));
-        if (target.front() == '/') done.clear();
-        PushNames(names, target);
-    }
-    return {done.empty() ? "/" : done, true};
-}
-
-std::string ErrnoText(int err) {
-    return std::generic_category().message(err);
-}
 
 void WriteAll(int fd, const char* data, std::size_t size, std::int64_t offset, const std::string& path) {
     while (size > 0) {
         const ssize_t n = offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            throw FileError("Errore di scrittura del file \"" + path +
-                                "\": " + (n < 0 ? ErrnoText(errno) : std::string("scrittura incompleta")),
-                            path);
+        if (n < 0) Fail("Errore di scrittura del file", path, errno);
+        if (n == 0) Fail("Errore di scrittura del file", path, "Scrittura incompleta.");
         data += n;
         size -= static_cast<std::size_t>(n);
         if (offset >= 0) offset += n;
@@ -278,7 +114,7 @@ std::size_t ReadFully(int fd, char* data, std::size_t size, std::int64_t offset,
             offset < 0 ? ::read(fd, data + done, size - done)
                        : ::pread(fd, data + done, size - done, offset + static_cast<std::int64_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw FileError("Errore di lettura del file \"" + path + "\": " + ErrnoText(errno), path);
+        if (n < 0) Fail("Errore di lettura del file", path, errno);
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
@@ -286,180 +122,107 @@ std::size_t ReadFully(int fd, char* data, std::size_t size, std::int64_t offset,
 }
 
 void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill) {
-    const std::string failure = "Impossibile scrivere il file";
-    std::string target = FollowTrustedLinks(path, failure).path;
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (!exists) {
-        const int err = errno;
-        // A link that leads nowhere stays a link: writing a file in its place
-        // would keep the data apart from the share it points to.
-        struct stat link {};
-        if (err == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
-            throw FileError(failure + " \"" + path + "\": il collegamento porta a un file che non esiste",
-                            path);
-        if (err != ENOENT) throw FileError(failure + " \"" + path + "\": " + ErrnoText(err), path);
-    } else {
-        if (!S_ISREG(st.st_mode))
-            throw FileError("Impossibile scrivere \"" + path + "\": non è un file", path);
-        if (::access(target.c_str(), W_OK) != 0)
-            throw FileError(failure + " \"" + path + "\": " + ErrnoText(errno), path);
-        // Outside the data folder a link is still there: the file it names is
-        // written, in the folder of that file.
-        struct stat link {};
-        if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            if (char* real = ::realpath(target.c_str(), nullptr)) {
-                target = real;
-                std::free(real);
-            }
+    constexpr std::string_view failure = "Impossibile scrivere il file";
+    // Where the file lies, and what it is: a file there is opened for
+    // writing (relative to its checked folder, never through a link) to
+    // learn whether this user may write it, and what its mode, group and
+    // names are, before anything is made beside it.
+    Place place;
+    struct stat old {};
+    for (int attempt = 0;; ++attempt) {
+        place = Reach(path, failure);
+        if (place.err != 0) Fail(failure, path, place.err);
+        if (!place.exists) {
+            // A link that leads nowhere stays a link: writing a file in its
+            // place would keep the data apart from the share it points to.
+            if (place.throughLink) Fail(failure, path, kLinkToNothing);
+            break;
         }
+        if (!S_ISREG(place.st.st_mode)) Fail(failure, path, kNoFile);
+        const Fd file(
+            ::openat(place.dir.Get(), place.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        if (file.Get() < 0 && errno == ELOOP && attempt < 3) continue; // a link put there meanwhile
+        if (file.Get() < 0 && errno == ETXTBSY) {
+            old = place.st; // a program running: replaced by the rename, never written into
+        } else if (file.Get() < 0) {
+            Fail(failure, path, errno);
+        } else if (::fstat(file.Get(), &old) != 0) {
+            Fail(failure, path, errno);
+        }
+        if (!S_ISREG(old.st_mode)) Fail(failure, path, kNoFile);
+        RefuseSeveralNames(old, place, failure, path);
+        break;
     }
-    RemoveStaleTemporaries(FolderOf(target));
+    const bool exists = place.exists;
+    const int dir = place.dir.Get();
+    RemoveStaleTemporaries(dir);
 
     // A short name (fixed prefix, process id, counter): any name the folder
     // can hold can be written, however long it is.
     static std::atomic<unsigned> counter{0};
-    const std::string prefix = FolderOf(target) + "/.dorneval-" + std::to_string(::getpid()) + "-";
+    const std::string prefix = ".dorneval-" + std::to_string(::getpid()) + "-";
     std::string temp;
     Fd out;
     for (;;) {
         temp = prefix + std::to_string(counter++) + ".tmp";
-        out.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (out.fd >= 0) break;
-        if (errno != EEXIST)
-            throw FileError("Impossibile scrivere il file \"" + path + "\": " + ErrnoText(errno), path);
+        out.Reset(::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (out.Get() >= 0) break;
+        if (errno != EEXIST) Fail(failure, path, errno);
     }
     std::string held;
     try {
-        if (exists) ::fchmod(out.fd, st.st_mode & 07777);
-        fill(out.fd);
-        if (::fsync(out.fd) != 0)
-            throw FileError("Errore di scrittura del file \"" + path + "\": " + ErrnoText(errno), path);
-        const int fd = out.fd;
-        out.fd = -1;
-        if (::close(fd) != 0)
-            throw FileError("Errore di scrittura del file \"" + path + "\": " + ErrnoText(errno), path);
+        if (exists) {
+            // The file keeps the group and the mode of the one it replaces
+            // (the group where this user may give it; the mode after it,
+            // since a change of group takes away a set-group bit).
+            if (old.st_gid != ::getegid()) (void)::fchown(out.Get(), uid_t(-1), old.st_gid);
+            (void)::fchmod(out.Get(), old.st_mode & 07777);
+        } else {
+            FollowFolder(out.Get(), place);
+        }
+        fill(out.Get());
+        if (::fsync(out.Get()) != 0) Fail("Errore di scrittura del file", path, errno);
+        if (::close(out.Release()) != 0) Fail("Errore di scrittura del file", path, errno);
         // A large old file is kept under a second name of the temporary
         // kind while the rename replaces it, and removed after it, off the
         // caller's wait: its removal (the release of every block, a discard
         // on some disks) takes a while. Where no second name can be made the
         // rename removes it, as for a small file.
-        if (exists && st.st_size >= kRemovedLater) {
+        if (exists && old.st_size >= kRemovedLater) {
             for (;;) {
                 held = prefix + std::to_string(counter++) + ".tmp";
-                if (::link(target.c_str(), held.c_str()) == 0) break;
+                if (::linkat(dir, place.name.c_str(), dir, held.c_str(), 0) == 0) break;
                 if (errno != EEXIST) {
                     held.clear();
                     break;
                 }
             }
         }
-        if (::rename(temp.c_str(), target.c_str()) != 0)
-            throw FileError("Impossibile sostituire il file \"" + path + "\": " + ErrnoText(errno), path);
+        if (::renameat(dir, temp.c_str(), dir, place.name.c_str()) != 0)
+            Fail("Impossibile sostituire il file", path, errno);
     } catch (...) {
         // No temporary file is left behind, whatever failed; the failure goes on.
-        ::unlink(temp.c_str());
-        if (!held.empty()) ::unlink(held.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
+        if (!held.empty()) ::unlinkat(dir, held.c_str(), 0);
         throw;
     }
-    if (!held.empty()) RemoveLater(held);
+    if (!held.empty()) RemoveLater(dir, held);
 }
 
 int OpenForReading(const std::string& path) {
     // O_NONBLOCK: the open of a FIFO returns at once instead of waiting for
     // a writer; the check below then refuses it before anything is read.
-    // O_NOFOLLOW: a path whose links were followed here holds none any more.
-    const PathToOpen open = FollowTrustedLinks(path, "Impossibile leggere il file");
-    const int fd =
-        ::open(open.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (open.checked ? O_NOFOLLOW : 0));
-    if (fd < 0) return -1;
+    constexpr std::string_view failure = "Impossibile leggere il file";
+    Place place;
+    Fd fd(OpenReached(path, failure, O_RDONLY | O_NONBLOCK, place));
+    if (fd.Get() < 0) return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        throw FileError("Impossibile leggere il file \"" + path + "\": " + ErrnoText(err), path);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw FileError("Impossibile leggere \"" + path + "\": non è un file", path);
-    }
+    if (::fstat(fd.Get(), &st) != 0) Fail(failure, path, errno);
+    if (!S_ISREG(st.st_mode)) Fail(failure, path, kNoFile);
     // Plain blocking reads from here on, as for any regular file.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
-}
-
-LockResult LockWholeFile(int fd, bool exclusive, bool& byFlock) {
-    const int first = TryLock(fd, exclusive, false, byFlock);
-    if (first == 0) return LockResult::Taken;
-    if (first < 0) return LockResult::Failed;
-    // Held elsewhere. The wait itself runs on a thread of its own, on a
-    // second descriptor of the same open file (the lock belongs to the open
-    // file, so it is this descriptor's when granted), and is given up after
-    // the time allowed: a workstation that never lets go (a stalled machine
-    // or share) does not hold the program.
-    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) return LockResult::Failed;
-    auto wait = std::make_shared<LockWait>();
-    std::thread([wait, copy, exclusive, byFlock]() mutable {
-        const int result = TryLock(copy, exclusive, true, byFlock);
-        const int err = errno;
-        {
-            const std::lock_guard<std::mutex> guard(wait->m);
-            if (!wait->abandoned) {
-                wait->done = true;
-                wait->result = result;
-                wait->err = err;
-                wait->byFlock = byFlock;
-            } else if (result == 0) {
-                // Granted after the asker gave up: let go at once.
-                UnlockWholeFile(copy, byFlock);
-            }
-        }
-        wait->cv.notify_all();
-        // The asker's descriptor keeps the open file, and so a lock granted
-        // in time, for as long as it is open.
-        ::close(copy);
-    }).detach();
-
-    if (lockWaitNotice) lockWaitNotice(true);
-    std::unique_lock<std::mutex> guard(wait->m);
-    wait->cv.wait_for(guard, lockWaitOverride.value_or(kLockWait), [&] { return wait->done; });
-    const bool done = wait->done;
-    wait->abandoned = !done;
-    const int result = wait->result, err = wait->err;
-    if (done) byFlock = wait->byFlock;
-    guard.unlock();
-    if (lockWaitNotice) lockWaitNotice(false);
-    if (!done) return LockResult::Busy;
-    if (result != 0) {
-        errno = err;
-        return LockResult::Failed;
-    }
-    return LockResult::Taken;
-}
-
-void SetLockWaitNotice(std::function<void(bool waiting)> notice) {
-    lockWaitNotice = std::move(notice);
-}
-
-void SetLockWaitForTesting(std::chrono::milliseconds wait) {
-    lockWaitOverride = wait;
-}
-
-void ResetLockWait() {
-    lockWaitOverride.reset();
-}
-
-void UnlockWholeFile(int fd, bool byFlock) noexcept {
-    if (byFlock) {
-        ::flock(fd, LOCK_UN);
-        return;
-    }
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    ::fcntl(fd, F_OFD_SETLK, &fl);
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd.Release();
 }
 
 std::string DataFolder() {
@@ -480,38 +243,56 @@ void ResetDataFolder() {
     dataFolderOverride.reset();
 }
 
+namespace {
+// What a path names, walked as every access walks it; nothing for a path
+// that cannot be walked, as through a folder that is a link of another user.
+// A link of another user in the file's own place is looked through, as the
+// system would: the name is taken, though no access will use it.
+std::optional<struct stat> Found(const std::string& path) {
+    constexpr std::string_view failure = "Impossibile leggere il file";
+    std::optional<Place> place;
+    try {
+        place = Reach(path, failure);
+    } catch (const FileError&) {
+        try {
+            place = Reach(path, failure, false);
+        } catch (const FileError&) {
+            return std::nullopt;
+        }
+        if (place->err == 0 && place->exists &&
+            ::fstatat(place->dir.Get(), place->name.c_str(), &place->st, 0) != 0)
+            return std::nullopt;
+    }
+    if (place->err != 0 || !place->exists) return std::nullopt;
+    return place->st;
+}
+} // namespace
+
 bool FileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const auto st = Found(path);
+    return st && S_ISREG(st->st_mode);
 }
 
 bool FolderExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const auto st = Found(path);
+    return st && S_ISDIR(st->st_mode);
 }
 
 void CreateFolders(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (ec || !FolderExists(path))
-        throw FileError("Impossibile creare la cartella \"" + path +
-                            "\": " + (ec ? ec.message() : std::string("esiste già un file con questo nome")),
-                        path);
+    OpenFolder(path, "Impossibile creare la cartella", true);
 }
 
 void CopyFile(const std::string& from, const std::string& to) {
-    Fd in;
-    in.fd = OpenForReading(from);
-    if (in.fd < 0) throw FileError("Impossibile aprire il file \"" + from + "\": " + ErrnoText(errno), from);
-    struct stat src {
-    }, dst{};
-    if (::fstat(in.fd, &src) != 0)
-        throw FileError("Impossibile leggere il file \"" + from + "\": " + ErrnoText(errno), from);
-    if (::stat(to.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return;
+    Fd in(OpenForReading(from));
+    if (in.Get() < 0) Fail("Impossibile aprire il file", from, errno);
+    struct stat src {};
+    if (::fstat(in.Get(), &src) != 0) Fail("Impossibile leggere il file", from, errno);
+    const auto dst = Found(to);
+    if (dst && dst->st_dev == src.st_dev && dst->st_ino == src.st_ino) return;
     ReplaceFile(to, [&](int out) {
         std::string buf(1 << 20, '\0');
         for (;;) {
-            const std::size_t n = ReadFully(in.fd, buf.data(), buf.size(), -1, from);
+            const std::size_t n = ReadFully(in.Get(), buf.data(), buf.size(), -1, from);
             if (n == 0) break;
             WriteAll(out, buf.data(), n, -1, to);
         }
@@ -519,19 +300,34 @@ void CopyFile(const std::string& from, const std::string& to) {
 }
 
 bool DeleteFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0;
+    try {
+        const Place place = Reach(path, "Impossibile eliminare il file", false);
+        return place.err == 0 && place.exists && ::unlinkat(place.dir.Get(), place.name.c_str(), 0) == 0;
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 std::vector<std::string> ListFiles(const std::string& folder) {
-    DIR* dir = ::opendir(FollowTrustedLinks(folder, "Impossibile leggere la cartella").path.c_str());
-    if (!dir)
-        throw FileError("Impossibile leggere la cartella \"" + folder + "\": " + ErrnoText(errno), folder);
+    constexpr std::string_view failure = "Impossibile leggere la cartella";
+    const Fd at = OpenFolder(folder, failure, false);
+    const int fd = ::openat(at.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) Fail(failure, folder, errno);
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int err = errno;
+        ::close(fd);
+        Fail(failure, folder, err);
+    }
     std::vector<std::string> names;
     const std::string base = WithSeparator(folder);
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (FileExists(base + name)) names.push_back(name);
+        struct stat st {};
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        // A link counts when it may be followed to a file.
+        if (S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && FileExists(base + name))) names.push_back(name);
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
@@ -543,7 +339,7 @@ std::string ReadOpened(const Fd& in, const std::string& path) {
     std::string content;
     std::string buf(1 << 16, '\0');
     for (;;) {
-        const std::size_t n = ReadFully(in.fd, buf.data(), buf.size(), -1, path);
+        const std::size_t n = ReadFully(in.Get(), buf.data(), buf.size(), -1, path);
         if (n == 0) break;
         content.append(buf.data(), n);
     }
@@ -552,17 +348,15 @@ std::string ReadOpened(const Fd& in, const std::string& path) {
 } // namespace
 
 std::string ReadWholeFile(const std::string& path) {
-    Fd in;
-    in.fd = OpenForReading(path);
-    if (in.fd < 0) throw FileError("Impossibile aprire il file \"" + path + "\": " + ErrnoText(errno), path);
+    const Fd in(OpenForReading(path));
+    if (in.Get() < 0) Fail("Impossibile aprire il file", path, errno);
     return ReadOpened(in, path);
 }
 
 std::optional<std::string> ReadFileIfExists(const std::string& path) {
-    Fd in;
-    in.fd = OpenForReading(path);
-    if (in.fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
-    if (in.fd < 0) throw FileError("Impossibile aprire il file \"" + path + "\": " + ErrnoText(errno), path);
+    const Fd in(OpenForReading(path));
+    if (in.Get() < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+    if (in.Get() < 0) Fail("Impossibile aprire il file", path, errno);
     return ReadOpened(in, path);
 }
 

@@ -8,7 +8,17 @@
 // symbolic link is followed only when it belongs to the user running the
 // program or to root (the data folder itself may be a link, a mounted
 // share). A file reached through a link of someone else is refused as a
-// failure to read or write it, before anything is read or written.
+// failure to read or write it, before anything is read or written. Every
+// file is reached by one walk from the data folder's own descriptor and used
+// relative to the folder it reached (see FileIo.h), so a folder swapped for
+// a link meanwhile cannot lead a write elsewhere. An existing file with more
+// than one name (a hard link) is never written there. A file or folder made
+// there grants its group writing when the folder it is made in does,
+// whatever the umask; a file replaced keeps the mode and group of the file it
+// replaces.
+//
+// A message of a failure names the action and the file on its first line;
+// the reason follows on a second line, in Italian words.
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -40,8 +50,10 @@ public:
 };
 
 // While a lock held elsewhere is awaited, `notice(true)` is called before the
-// wait and `notice(false)` after it, on the waiting thread: the user interface
-// shows the wait cursor meanwhile. Empty: nothing is told.
+// wait and `notice(false)` after it: the user interface shows the wait cursor
+// meanwhile. The notice runs only on the thread that set it (the user
+// interface's); a wait on any other thread tells nothing. Empty: nothing is
+// told.
 void SetLockWaitNotice(std::function<void(bool waiting)> notice);
 // For tests only: a lock held elsewhere is awaited `wait` before FileBusy,
 // until ResetLockWait().
@@ -64,6 +76,8 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
 // Creates the folder and every missing parent; an existing folder is fine.
+// Inside the data folder a new folder grants its group writing when its
+// parent does.
 void CreateFolders(const std::string& path);
 
 // Copies `from` onto `to`, replacing it. The copy is written beside `to` and
@@ -85,9 +99,11 @@ std::optional<std::string> ReadFileIfExists(const std::string& path);
 
 // Replaces the whole content of a file (creating it when missing) through a
 // temporary file in the same folder and a rename: on failure the old file is
-// left as it was. Refuses a file that exists but is not writable. Temporary
-// files of the program (".dorneval-<pid>-<n>.tmp") older than a day, left in
-// that folder by a writer that was stopped, are removed.
+// left as it was. Refuses a file that exists but is not writable. The new
+// file keeps the mode and group of the old one; a new file inside the data
+// folder grants its group writing when its folder does. Temporary files of
+// the program (".dorneval-<pid>-<n>.tmp") older than a day, left in that
+// folder by a writer that was stopped, are removed.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // The writer that WriteFileInBlocks hands out: bytes are gathered in blocks

@@ -103,26 +103,13 @@ Location Find(const std::vector<Line>& lines, std::string_view section, std::str
 
 // Refuses at once a file that is there but is no regular file (a folder, a
 // FIFO), before any lock is taken or anything opened.
-void RefuseNonRegular(const std::string& path, const char* verb) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw FileError(std::string("Impossibile ") + verb + " \"" + path + "\": non è un file", path);
+void RefuseNonRegular(const std::string& path, std::string_view failure) {
+    const Place place = Reach(path, failure);
+    if (place.err == 0 && place.exists && !S_ISREG(place.st.st_mode)) Fail(failure, path, "Non è un file.");
 }
 
-// The lock of an INI file. A lock held on the file itself would be lost at
-// every write, since the file is replaced by a rename: the lock is taken on
-// a hidden file beside it, ".<name>.lock", created on first use and never
-// removed, which every workstation sharing the folder finds under the same
-// name. A link is followed to the file it names, in whose folder the rename
-// happens (inside the data folder, only a link of this user or of root).
-std::string LockPathOf(const std::string& path) {
-    std::string target = FollowTrustedLinks(path, "Impossibile bloccare il file").path;
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0) target = path; // nothing there yet: beside the name
-    const std::size_t slash = target.rfind('/');
-    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-    return target.substr(0, name) + "." + target.substr(name) + ".lock";
-}
+constexpr std::string_view kLettura = "Impossibile leggere il file";
+constexpr std::string_view kScrittura = "Impossibile scrivere il file";
 
 // The bytes of the file; empty when it does not exist.
 std::string LoadBytes(const std::string& path) {
@@ -150,23 +137,37 @@ bool HasLineBreak(std::string_view s) {
 class IniLock {
 public:
     IniLock(const std::string& path, bool exclusive) {
-        const std::string lockPath = LockPathOf(path);
+        // The lock file lies beside the file the name leads to (a link is
+        // followed, inside the data folder only a link of this user or of
+        // root); beside the name itself when that file is not there yet.
+        // Every failure is told as a failure of the file it guards.
+        const std::string_view failure = exclusive ? kScrittura : kLettura;
+        Place place = Reach(path, failure);
+        if (place.err != 0 || (!place.exists && place.throughLink)) place = Reach(path, failure, false);
+        if (place.err != 0) {
+            if (exclusive) Fail(failure, path, place.err);
+            return;
+        }
+        const std::string lockName = "." + place.name + ".lock";
         constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-        struct stat guarded {};
-        const bool known = ::stat(path.c_str(), &guarded) == 0;
-        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
+        const int dir = place.dir.Get();
+        fd_ = ::openat(dir, lockName.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
         if (fd_ >= 0) {
             // The umask would take away what the guarded file grants.
-            if (known) (void)::fchmod(fd_, guarded.st_mode & 0666);
+            if (place.exists && S_ISREG(place.st.st_mode)) (void)::fchmod(fd_, place.st.st_mode & 0666);
+            FollowFolder(fd_, place);
         } else if (errno == EEXIST) {
-            fd_ = ::open(lockPath.c_str(), O_RDWR | kFlags);
+            fd_ = ::openat(dir, lockName.c_str(), O_RDWR | kFlags);
             if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-                fd_ = ::open(lockPath.c_str(), O_RDONLY | kFlags);
+                fd_ = ::openat(dir, lockName.c_str(), O_RDONLY | kFlags);
         }
-        int err = errno;
+        std::string why = fd_ < 0 ? ErrnoText(errno) : std::string();
         struct stat st {};
-        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
-            err = EINVAL;
+        if (fd_ >= 0 && ::fstat(fd_, &st) != 0) {
+            why = ErrnoText(errno);
+            Drop();
+        } else if (fd_ >= 0 && !S_ISREG(st.st_mode)) {
+            why = "Non è un file.";
             Drop();
         }
         byFlock_ = true;
@@ -178,14 +179,13 @@ public:
                 Drop();
                 throw FileBusy("Il file \"" + path + "\" è in uso da un'altra postazione", path);
             case LockResult::Failed:
-                err = errno;
+                why = ErrnoText(errno);
                 Drop();
                 break;
             }
         }
         if (exclusive)
-            throw FileError(
-                "Impossibile bloccare il file \"" + path + "\" per la scrittura: " + ErrnoText(err), path);
+            Fail(failure, path, "Il suo file di blocco \"" + lockName + "\" non si può usare. " + why);
     }
     ~IniLock() {
         if (fd_ < 0) return;
@@ -205,7 +205,7 @@ private:
 };
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
-    RefuseNonRegular(path_, "leggere");
+    RefuseNonRegular(path_, kLettura);
     std::optional<IniLock> lock;
     if (!held_) lock.emplace(path_, false);
     const std::string bytes = LoadBytes(path_);
@@ -220,11 +220,11 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || k.empty() ||
         k.find('=') != std::string_view::npos || k.front() == ';' || k.front() == '[' ||
         sec.find(']') != std::string_view::npos)
-        throw FileError("Impossibile scrivere nel file \"" + path_ + "\": nome o valore non ammesso", path_);
+        Fail(kScrittura, path_, "Nome o valore non ammesso.");
 
     const std::string secBytes = Utf8ToCp1252(sec), keyBytes = Utf8ToCp1252(k);
     const std::string entry = keyBytes + "=" + Utf8ToCp1252(value) + "\r\n";
-    RefuseNonRegular(path_, "scrivere");
+    RefuseNonRegular(path_, kScrittura);
     // From the read to the rename, so that no other change made meanwhile is
     // written over with the copy read here.
     std::optional<IniLock> lock;
@@ -252,7 +252,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 }
 
 IniFile::Update::Update(IniFile& file) : file_(file) {
-    RefuseNonRegular(file_.path_, "scrivere");
+    RefuseNonRegular(file_.path_, kScrittura);
     lock_ = std::make_unique<IniLock>(file_.path_, true);
     file_.held_ = true;
 }

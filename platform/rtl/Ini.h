@@ -7,7 +7,10 @@
 // advisory lock from its read of the file to the rename of the new one, so
 // that two changes made at once both stay; a read holds the lock shared. A
 // file that is not a regular file (a FIFO, a folder) is refused at once,
-// never waited on.
+// never waited on. The lock is taken on a hidden file beside the file
+// (".<name>.lock"); when that file cannot serve (a folder, a link, a FIFO, a
+// file this user may not open), a write is refused as a failure to write the
+// file it guards, and a read goes on without the lock.
 //
 // Section and key names match without regard to the case of A-Z, and blanks
 // around names and values are ignored. A write changes only the line of its

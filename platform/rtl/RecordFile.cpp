@@ -52,19 +52,21 @@ RecordFile::RecordFile(std::string path, std::size_t recordSize) : path_(std::mo
 void RecordFile::Open(bool forWriting) {
     // Only a file that does not exist is created; O_EXCL makes sure that one
     // created meanwhile by someone else is opened, not replaced, and that a
-    // link leading nowhere is never replaced by a file. The loop is bounded:
-    // such a link answers "no such file" to the open and "file exists" to
-    // the creation every time.
-    const PathToOpen open = FollowTrustedLinks(path_, "Impossibile aprire l'archivio");
-    const int flags =
-        (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | (open.checked ? O_NOFOLLOW : 0);
+    // link leading nowhere is never replaced by a file. Everything is opened
+    // relative to the folder that the walk checked (see FileIo.h).
+    constexpr std::string_view failure = "Impossibile aprire l'archivio";
+    const int flags = (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK;
+    Place place;
     int fd = -1;
     bool created = false, missing = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        fd = ::open(open.path.c_str(), flags);
-        if (fd >= 0 || errno != ENOENT) break;
+        fd = OpenReached(path_, failure, flags, place);
+        if (fd >= 0 || errno != ENOENT || place.err != 0) break;
         missing = true;
-        fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // A link that leads nowhere (an unmounted share) stays a link.
+        if (place.throughLink) Fail(failure, path_, "Il collegamento porta a un file che non esiste.");
+        fd = ::openat(place.dir.Get(), place.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0666);
         if (fd >= 0) {
             created = true;
             break;
@@ -73,60 +75,62 @@ void RecordFile::Open(bool forWriting) {
     }
     if (fd < 0) {
         const int err = errno;
-        struct stat st {};
-        if (err == EEXIST && ::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-            throw FileError("Impossibile aprire l'archivio \"" + path_ +
-                                "\": il collegamento porta a un file che non esiste",
-                            path_);
         // Nothing to read, and no file may be made here: an empty archive
         // for a reader, a failure for a writer.
         if (!forWriting && missing && (err == EACCES || err == EROFS || err == EPERM)) {
-            if (fd_ >= 0) ::close(fd_);
-            fd_ = -1;
+            Forget();
             absent_ = true;
-            writable_ = created_ = false;
             return;
         }
-        throw FileError("Impossibile aprire l'archivio \"" + path_ + "\": " + ErrnoText(err), path_);
+        Fail(failure, path_, err);
     }
+    Fd opened(fd);
     // A FIFO or a device in the archive's place would wait forever for data
     // that never comes: only a regular file is an archive.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw FileError("Impossibile aprire l'archivio \"" + path_ + "\": non è un file", path_);
-    }
+    if (::fstat(fd, &st) != 0) Fail(failure, path_, errno);
+    if (!S_ISREG(st.st_mode)) Fail(failure, path_, "Non è un file.");
+    const bool writes = forWriting || created;
+    if (writes && !created) RefuseSeveralNames(st, place, failure, path_);
+    if (created) FollowFolder(fd, place);
+    if (writes) RemoveStaleTemporaries(place.dir.Get());
     const int now = ::fcntl(fd, F_GETFL);
     if (now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-    absent_ = false;
-    writable_ = forWriting || created;
+    Forget();
+    fd_ = opened.Release();
+    dir_ = place.dir.Release();
+    name_ = std::move(place.name);
+    writable_ = writes;
     if (created) SetCreatedHere(IdOf(st), true);
     created_ = created || (st.st_size == 0 && CreatedHere(IdOf(st)));
+}
+
+void RecordFile::Forget() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    if (dir_ >= 0) ::close(dir_);
+    fd_ = dir_ = -1;
+    absent_ = writable_ = created_ = false;
 }
 
 bool RecordFile::StillNamed() const {
     struct stat mine {
     }, named{};
     if (::fstat(fd_, &mine) != 0) return true; // the write that follows reports it
-    if (::stat(path_.c_str(), &named) != 0) return errno != ENOENT;
+    if (::fstatat(dir_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return errno != ENOENT;
     return named.st_dev == mine.st_dev && named.st_ino == mine.st_ino;
 }
 
 void RecordFile::ForgetIfCreatedEmpty() noexcept {
-    struct stat st {
-    }, name{};
-    if (created_ && ::fstat(fd_, &st) == 0 && st.st_size == 0 && StillNamed() &&
-        ::lstat(path_.c_str(), &name) == 0 && !S_ISLNK(name.st_mode)) {
-        ::unlink(path_.c_str());
+    struct stat st {};
+    if (created_ && ::fstat(fd_, &st) == 0 && st.st_size == 0 && StillNamed()) {
+        ::unlinkat(dir_, name_.c_str(), 0);
         SetCreatedHere(IdOf(st), false);
     }
     created_ = false;
 }
 
 RecordFile::~RecordFile() {
-    if (fd_ >= 0) ::close(fd_);
+    Forget();
 }
 
 void RecordFile::CheckOpen() const {
@@ -142,9 +146,7 @@ std::int64_t RecordFile::Bytes() const {
     CheckOpen();
     if (absent_) return 0;
     struct stat st {};
-    if (::fstat(fd_, &st) != 0)
-        throw FileError(
-            "Impossibile leggere la dimensione dell'archivio \"" + path_ + "\": " + ErrnoText(errno), path_);
+    if (::fstat(fd_, &st) != 0) Fail("Impossibile leggere la dimensione dell'archivio", path_, errno);
     return static_cast<std::int64_t>(st.st_size);
 }
 
@@ -168,12 +170,11 @@ void RecordFile::Acquire(bool exclusive) {
         case LockResult::Taken:
             break;
         case LockResult::Busy:
-            // Closed: the wait given up may still be going on behind it.
-            ::close(fd_);
-            fd_ = -1;
+            // Nothing waits behind the refusal: the file stays open, and a
+            // later write tries again.
             throw FileBusy("L'archivio \"" + path_ + "\" è in uso da un'altra postazione", path_);
         case LockResult::Failed:
-            throw FileError("Impossibile bloccare l'archivio \"" + path_ + "\": " + ErrnoText(errno), path_);
+            Fail("Impossibile bloccare l'archivio", path_, errno);
         }
         if (StillNamed()) break;
         // The file opened is no longer the archive (a first save that failed
@@ -293,13 +294,11 @@ std::int64_t RecordFile::Append(std::span<const std::uint8_t> record) {
 }
 
 void RecordFile::FlushLocked() {
-    if (::fsync(fd_) != 0)
-        throw FileError("Errore di scrittura dell'archivio \"" + path_ + "\": " + ErrnoText(errno), path_);
+    if (::fsync(fd_) != 0) Fail("Errore di scrittura dell'archivio", path_, errno);
     // Closing a second descriptor of the same open file reports what a
     // network file system could not store, while the lock is still held.
     const int copy = ::dup(fd_);
-    if (copy < 0 || ::close(copy) != 0)
-        throw FileError("Errore di chiusura dell'archivio \"" + path_ + "\": " + ErrnoText(errno), path_);
+    if (copy < 0 || ::close(copy) != 0) Fail("Errore di chiusura dell'archivio", path_, errno);
 }
 
 std::size_t RecordFile::ReadPart(std::int64_t index, std::span<std::uint8_t> record) {
@@ -395,18 +394,19 @@ void RecordFile::ReadRange(std::int64_t first, std::int64_t count,
 
 void RecordFile::Close() {
     absent_ = false;
+    if (dir_ >= 0) ::close(dir_);
+    dir_ = -1;
     if (fd_ < 0) return;
     const int fd = fd_;
     fd_ = -1;
     if (written_ && ::fsync(fd) != 0) {
         const int err = errno;
         ::close(fd);
-        throw FileError("Errore di scrittura dell'archivio \"" + path_ + "\": " + ErrnoText(err), path_);
+        Fail("Errore di scrittura dell'archivio", path_, err);
     }
     // Appends are flushed and checked as they happen: a close with nothing
     // else written has nothing left to lose.
-    if (::close(fd) != 0 && written_)
-        throw FileError("Errore di chiusura dell'archivio \"" + path_ + "\": " + ErrnoText(errno), path_);
+    if (::close(fd) != 0 && written_) Fail("Errore di chiusura dell'archivio", path_, errno);
 }
 
 } // namespace rtl

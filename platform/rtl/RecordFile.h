@@ -12,15 +12,20 @@
 //
 // Anything that is not a regular file (a FIFO, a device) is refused at the
 // open, without waiting on it; inside the data folder, so is a link of
-// another user (see Files.h).
+// another user (see Files.h), and an existing file with more than one name
+// (a hard link) is never opened for writing. The file is reached by one walk
+// from the data folder, and later looked at and removed only relative to
+// the folder that walk reached. A file created inside the data folder grants
+// its group writing when its folder does; every writer of a folder removes
+// the program's temporary files there that are older than a day.
 //
 // Several workstations may share the folder: every write takes an exclusive
 // advisory lock on the whole file (an open file description lock, which also
 // works over NFS; flock where those are refused) and releases it when done.
 // Readers take no lock, except ReadPart, which reads under a shared lock a
 // record that another workstation may be rewriting at that moment. A lock
-// held elsewhere is awaited for a few seconds; then FileBusy is raised,
-// nothing is written, and the file is closed.
+// held elsewhere is awaited for a few seconds; then FileBusy is raised and
+// nothing is written; the file stays open, for a later try.
 //
 // A first save that fails leaves no new file behind: when a write fails on
 // an archive that this process created (for this write, or earlier, to read
@@ -154,6 +159,8 @@ private:
     bool StillNamed() const;
     // Removes the file when this object created it and it is still empty.
     void ForgetIfCreatedEmpty() noexcept;
+    // Closes the file and its folder, as when nothing is open.
+    void Forget() noexcept;
 
     int locks_ = 0; // nesting depth of Lock
     bool lockedExclusive_ = false;
@@ -162,6 +169,8 @@ private:
     std::string path_;
     std::size_t size_;
     int fd_ = -1;
+    int dir_ = -1;          // the folder the file lies in, as the walk reached it
+    std::string name_;      // the file's name in it
     bool writable_ = false; // fd_ is open for writing
     bool absent_ = false;   // no file, none can be created: read as empty
     bool created_ = false;  // this process created the file

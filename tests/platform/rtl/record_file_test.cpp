@@ -352,7 +352,7 @@ TEST(RecordFile, ClosedOnEveryPath) {
     const int before = OpenDescriptors();
     try {
         RecordFile f(path, 4);
-        EXPECT_EQ(OpenDescriptors(), before + 1);
+        EXPECT_EQ(OpenDescriptors(), before + 2); // the file and the folder it was reached in
         std::vector<std::uint8_t> r(4);
         f.Seek(1);
         f.Read(r); // past the end: raises
@@ -556,7 +556,7 @@ TEST(RecordFile, ALockHeldElsewhereIsAwaitedForAWhileThenRefused) {
             RecordFile f(path, 4);
             EXPECT_THROW(f.Append(Rec("NNNN")), FileBusy);
             EXPECT_EQ(told, (std::vector<bool>{true, false}));
-            EXPECT_THROW(f.Append(Rec("NNNN")), FileError); // closed: the wait may still go on behind it
+            EXPECT_THROW(f.Append(Rec("NNNN")), FileBusy); // still open: tried again, refused again
             RecordFile g(path, 4);
             g.Seek(1);
             EXPECT_THROW(g.Write(Rec("MMMM")), FileBusy);

@@ -1,0 +1,471 @@
+#include "platform/rtl/FileIo.h"
+
+#include "platform/rtl/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace rtl {
+
+std::string ErrnoText(int err) {
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return "Accesso negato.";
+    case EROFS:
+        return "Il disco o la cartella condivisa è di sola lettura.";
+    case ENOSPC:
+        return "Il disco è pieno.";
+    case EDQUOT:
+        return "Lo spazio su disco concesso all'utente è esaurito.";
+    case EFBIG:
+        return "Il file è troppo grande.";
+    case EISDIR:
+        return "È una cartella, non un file.";
+    case ENOTDIR:
+        return "Una parte del percorso non è una cartella.";
+    case ELOOP:
+        return "È un collegamento, o il percorso passa per troppi collegamenti.";
+    case ENOENT:
+        return "Il file o la cartella non esiste.";
+    case EEXIST:
+        return "Esiste già un file con questo nome.";
+    case EBUSY:
+    case ETXTBSY:
+    case EWOULDBLOCK:
+        return "Il file è in uso.";
+    case ENOLCK:
+        return "Il file non può essere bloccato.";
+    case EIO:
+        return "Errore del disco durante la lettura o la scrittura.";
+    case ENAMETOOLONG:
+        return "Il nome del file è troppo lungo.";
+    case EMFILE:
+    case ENFILE:
+        return "Troppi file aperti.";
+    case ENOMEM:
+        return "Memoria insufficiente.";
+    case ENXIO:
+    case ENODEV:
+        return "Il dispositivo non è disponibile.";
+    case ESTALE:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNREFUSED:
+    case ECONNRESET:
+        return "La cartella condivisa in rete non è raggiungibile.";
+    case EOPNOTSUPP:
+    case ENOSYS:
+        return "Operazione non ammessa su questo disco.";
+    case EXDEV:
+        return "Il file si trova su un altro disco.";
+    case EMLINK:
+        return "Troppi collegamenti.";
+    case EINVAL:
+        return "Operazione non valida.";
+    case EINTR:
+        return "Operazione interrotta.";
+    default:
+        return "Errore di sistema n. " + std::to_string(err) + ".";
+    }
+}
+
+std::string FailureText(std::string_view failure, const std::string& path, std::string_view reason) {
+    std::string text(failure);
+    text += " \"" + path + "\".";
+    if (!reason.empty()) {
+        text += '\n';
+        text += reason;
+    }
+    return text;
+}
+
+void Fail(std::string_view failure, const std::string& path, int err) {
+    throw FileError(FailureText(failure, path, ErrnoText(err)), path);
+}
+
+void Fail(std::string_view failure, const std::string& path, std::string_view reason) {
+    throw FileError(FailureText(failure, path, reason), path);
+}
+
+void Fd::Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+}
+
+namespace {
+
+// The names of a path between its slashes, pushed so that the first comes
+// off the back first.
+void PushNames(std::vector<std::string>& names, std::string_view path) {
+    std::vector<std::string> these;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        if (slash > at) these.emplace_back(path.substr(at, slash - at));
+        at = slash + 1;
+    }
+    names.insert(names.end(), these.rbegin(), these.rend());
+}
+
+// Whether a link of this owner may be followed: the rule Linux applies in
+// shared sticky folders.
+bool TrustedOwner(uid_t owner) {
+    return owner == ::geteuid() || owner == 0;
+}
+
+constexpr int kLinkLimit = 40;
+
+void FollowFolderOf(int fd, int dir, bool checked);
+
+// One walk through the names of a path, from the folder it starts in.
+class Walk {
+public:
+    Walk(const std::string& path, std::string_view failure) : path_(path), failure_(failure) {
+        const std::string folder = DataFolder();
+        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0) {
+            // The data folder as the system finds it (it may be a mounted
+            // share); every name after it is looked at before it is used.
+            checked_ = true;
+            dir_.Reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            PushNames(names_, std::string_view(path).substr(folder.size()));
+        } else {
+            dir_.Reset(
+                ::open(!path.empty() && path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            PushNames(names_, path);
+        }
+        if (dir_.Get() < 0) err_ = errno;
+    }
+
+    bool Checked() const { return checked_; }
+    int Err() const { return err_; }
+    std::vector<std::string>& Names() { return names_; }
+    Fd& Dir() { return dir_; }
+
+    // Steps into the folders of the path, up to its last name (`keepLast`)
+    // or through all of it; with `create`, a missing folder is made. Stops
+    // with Err() set when a folder cannot be opened.
+    void Through(bool keepLast, bool create) {
+        while (err_ == 0 && names_.size() > (keepLast ? 1u : 0u)) {
+            const std::string name = names_.back();
+            if (name == ".") {
+                names_.pop_back();
+                continue;
+            }
+            const int fd = ::openat(dir_.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0) {
+                dir_.Reset(fd);
+                names_.pop_back();
+                continue;
+            }
+            const int e = errno;
+            if (e == ENOENT && create) {
+                MakeFolder(name);
+                continue;
+            }
+            if (e == ENOTDIR || e == ELOOP) {
+                Fd link(::openat(dir_.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+                struct stat st {};
+                if (link.Get() >= 0 && ::fstat(link.Get(), &st) == 0 && S_ISLNK(st.st_mode)) {
+                    names_.pop_back();
+                    Follow(link, st, name);
+                    continue;
+                }
+                // Not a folder, or gone meanwhile.
+                err_ = link.Get() < 0 ? errno : ENOTDIR;
+                break;
+            }
+            err_ = e;
+        }
+    }
+
+    // The link `link` (its stat `st`), met as `name`: its target's names
+    // take its place, when it may be followed.
+    void Follow(const Fd& link, const struct stat& st, const std::string& name) {
+        if (checked_ && !TrustedOwner(st.st_uid))
+            Fail(failure_, path_, "Il collegamento \"" + name + "\" appartiene a un altro utente.");
+        if (++links_ > kLinkLimit) {
+            err_ = ELOOP;
+            return;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlinkat(link.Get(), "", target.data(), target.size());
+        if (n <= 0 || n >= PATH_MAX) {
+            err_ = n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG;
+            return;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        if (target.front() == '/') {
+            dir_.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (dir_.Get() < 0) err_ = errno;
+        }
+        PushNames(names_, target);
+    }
+
+private:
+    void MakeFolder(const std::string& name) {
+        if (::mkdirat(dir_.Get(), name.c_str(), 0777) != 0) {
+            // Made meanwhile by someone else: opened as it is, unless it
+            // keeps coming and going.
+            if (errno != EEXIST || ++made_ > kLinkLimit) err_ = errno;
+            return;
+        }
+        const Fd made(::openat(dir_.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (made.Get() >= 0) FollowFolderOf(made.Get(), dir_.Get(), checked_);
+    }
+
+    const std::string& path_;
+    std::string_view failure_;
+    bool checked_ = false;
+    Fd dir_;
+    std::vector<std::string> names_;
+    int links_ = 0;
+    int made_ = 0; // folders found made by someone else on the way
+    int err_ = 0;
+};
+
+} // namespace
+
+Place Reach(const std::string& path, std::string_view failure, bool followLast) {
+    Walk walk(path, failure);
+    Place place;
+    place.checked = walk.Checked();
+    for (;;) {
+        walk.Through(true, false);
+        if (walk.Err() == 0 && !walk.Names().empty() && walk.Names().back() == "..")
+            walk.Through(false, false);
+        if (walk.Err() != 0) {
+            place.err = walk.Err();
+            return place;
+        }
+        if (walk.Names().empty()) {
+            // The path names a folder: the place is the folder itself.
+            place.name = ".";
+        } else {
+            place.name = std::move(walk.Names().back());
+            walk.Names().pop_back();
+        }
+        Fd last(::openat(walk.Dir().Get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (last.Get() < 0) {
+            if (errno != ENOENT) {
+                place.err = errno;
+                return place;
+            }
+            place.exists = false;
+        } else if (::fstat(last.Get(), &place.st) != 0) {
+            place.err = errno;
+            return place;
+        } else {
+            place.exists = true;
+            if (S_ISLNK(place.st.st_mode) && followLast) {
+                walk.Follow(last, place.st, place.name);
+                place.throughLink = true;
+                place.exists = false;
+                continue;
+            }
+        }
+        place.dir = std::move(walk.Dir());
+        return place;
+    }
+}
+
+int OpenReached(const std::string& path, std::string_view failure, int flags, Place& place) {
+    for (int attempt = 0;; ++attempt) {
+        place = Reach(path, failure);
+        if (place.err != 0) {
+            errno = place.err;
+            return -1;
+        }
+        if (!place.exists && !(flags & O_CREAT)) {
+            errno = ENOENT;
+            return -1;
+        }
+        const int fd = ::openat(place.dir.Get(), place.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // A link put in the name's place since the walk: walked again.
+        if (fd < 0 && errno == ELOOP && attempt < 3) continue;
+        return fd;
+    }
+}
+
+Fd OpenFolder(const std::string& path, std::string_view failure, bool create) {
+    Walk walk(path, failure);
+    walk.Through(false, create);
+    if (walk.Err() != 0) {
+        if (create && walk.Err() == ENOTDIR) Fail(failure, path, ErrnoText(EEXIST));
+        Fail(failure, path, walk.Err());
+    }
+    return std::move(walk.Dir());
+}
+
+void FollowFolder(int fd, const Place& place) {
+    FollowFolderOf(fd, place.dir.Get(), place.checked);
+}
+
+namespace {
+void FollowFolderOf(int fd, int dir, bool checked) {
+    if (!checked) return;
+    struct stat folder {
+    }, made{};
+    if (::fstat(dir, &folder) != 0 || !(folder.st_mode & S_IWGRP) || ::fstat(fd, &made) != 0) return;
+    const mode_t group = S_IRGRP | S_IWGRP | (S_ISDIR(made.st_mode) ? S_IXGRP : 0);
+    const mode_t mode = made.st_mode & 07777;
+    if ((mode | group) != mode) (void)::fchmod(fd, mode | group);
+}
+} // namespace
+
+void RefuseSeveralNames(const struct stat& st, const Place& place, std::string_view failure,
+                        const std::string& path) {
+    if (place.checked && S_ISREG(st.st_mode) && st.st_nlink > 1)
+        Fail(failure, path, "Il file ha più di un nome (un collegamento fisico): non viene scritto.");
+}
+
+namespace {
+constexpr std::string_view kTempPrefix = ".dorneval-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+bool Digits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A temporary file of ReplaceFile: ".dorneval-<pid>-<n>.tmp".
+bool TemporaryName(std::string_view name) {
+    if (name.size() <= kTempPrefix.size() + kTempSuffix.size() || !name.starts_with(kTempPrefix) ||
+        !name.ends_with(kTempSuffix))
+        return false;
+    name.remove_prefix(kTempPrefix.size());
+    name.remove_suffix(kTempSuffix.size());
+    const std::size_t dash = name.find('-');
+    return dash != std::string_view::npos && Digits(name.substr(0, dash)) && Digits(name.substr(dash + 1));
+}
+} // namespace
+
+void RemoveStaleTemporaries(int dir) {
+    const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* list = ::fdopendir(fd);
+    if (!list) {
+        ::close(fd);
+        return;
+    }
+    const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
+    while (const dirent* e = ::readdir(list)) {
+        if (!TemporaryName(e->d_name)) continue;
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_mtime < dayAgo)
+            ::unlinkat(fd, e->d_name, 0);
+    }
+    ::closedir(list);
+}
+
+// --- Locks ------------------------------------------------------------------
+
+namespace {
+
+std::function<void(bool)> lockWaitNotice;
+std::thread::id noticeThread; // the user interface's thread: the one that set the notice
+std::optional<std::chrono::milliseconds> lockWaitOverride;
+constexpr std::chrono::milliseconds kLockWait{5000};
+
+// One try at the lock, without waiting: 0 taken, 1 held elsewhere, -1
+// failed with errno set.
+int TryLock(int fd, bool exclusive, bool& byFlock) {
+    int rc;
+    if (!byFlock) {
+        struct flock fl {};
+        fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 0;
+        fl.l_len = 0; // the whole file, however long it grows
+        do
+            rc = ::fcntl(fd, F_OFD_SETLK, &fl);
+        while (rc != 0 && errno == EINTR);
+        if (rc == 0) return 0;
+        if (errno == EAGAIN || errno == EACCES) return 1;
+        // Open file description locks refused by the file system, or by a
+        // descriptor not opened for the kind of lock asked for.
+        if (errno != EINVAL && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS && errno != EBADF)
+            return -1;
+        byFlock = true;
+    }
+    do
+        rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) return 0;
+    return errno == EWOULDBLOCK ? 1 : -1;
+}
+
+void Tell(bool waiting) {
+    if (lockWaitNotice && std::this_thread::get_id() == noticeThread) lockWaitNotice(waiting);
+}
+
+} // namespace
+
+LockResult LockWholeFile(int fd, bool exclusive, bool& byFlock) {
+    int result = TryLock(fd, exclusive, byFlock);
+    if (result == 0) return LockResult::Taken;
+    if (result < 0) return LockResult::Failed;
+    // Held elsewhere: tried again every few milliseconds, on this thread and
+    // this descriptor, until the time allowed has passed. A workstation that
+    // never lets go (a stalled machine or share) does not hold the program,
+    // and nothing is left waiting behind the refusal.
+    Tell(true);
+    const auto end = std::chrono::steady_clock::now() + lockWaitOverride.value_or(kLockWait);
+    std::chrono::milliseconds pause{5};
+    int err = 0;
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end) break;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, end - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        result = TryLock(fd, exclusive, byFlock);
+        err = errno;
+        if (result != 1) break;
+    }
+    Tell(false);
+    if (result == 0) return LockResult::Taken;
+    if (result < 0) {
+        errno = err;
+        return LockResult::Failed;
+    }
+    return LockResult::Busy;
+}
+
+void UnlockWholeFile(int fd, bool byFlock) noexcept {
+    if (byFlock) {
+        ::flock(fd, LOCK_UN);
+        return;
+    }
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    ::fcntl(fd, F_OFD_SETLK, &fl);
+}
+
+void SetLockWaitNotice(std::function<void(bool waiting)> notice) {
+    lockWaitNotice = std::move(notice);
+    noticeThread = std::this_thread::get_id();
+}
+
+void SetLockWaitForTesting(std::chrono::milliseconds wait) {
+    lockWaitOverride = wait;
+}
+
+void ResetLockWait() {
+    lockWaitOverride.reset();
+}
+
+} // namespace rtl

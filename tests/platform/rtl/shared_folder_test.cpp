@@ -1,0 +1,411 @@
+// The file layer on a data folder that the users of a group share: the modes
+// of the files it makes, hard links planted by another user, folders swapped
+// for links while a write goes on, lock waits that must leave nothing
+// behind, lock files that cannot serve, and the words of its messages.
+#include "platform/rtl/Files.h"
+
+#include "platform/rtl/Ini.h"
+#include "platform/rtl/RecordFile.h"
+
+#include "TempFolder.h"
+#include "tests/support/Accounts.h"
+#include "tests/support/Bounded.h"
+#include "tests/support/LockHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace rtl;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> Rec(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+std::size_t Entries(const char* folder) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+// The C library's English text of any error, found in `text`: empty when
+// there is none.
+std::string EnglishIn(const std::string& text) {
+    for (int e = 1; e < 134; ++e) {
+        const std::string english = std::strerror(e);
+        if (english.rfind("Unknown error", 0) == 0) continue;
+        if (text.find(english) != std::string::npos) return english;
+    }
+    return {};
+}
+
+// The message of the failure `access` raises ("none" when it does not).
+std::string FailureOf(const std::function<void()>& access) {
+    try {
+        access();
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    return "none";
+}
+
+// A data folder for the test, whose rules the file layer applies.
+struct DataFolderScope {
+    explicit DataFolderScope(const std::string& folder) { SetDataFolderForTesting(folder); }
+    ~DataFolderScope() { ResetDataFolder(); }
+};
+
+} // namespace
+
+// Under the umask 022, every kind of file the program makes inside the data
+// folder grants its group writing when the folder it is made in does: a
+// whole file, one written in blocks, a copy, an archive written or made to be
+// read, a lock file and a folder. In a folder of mode 755, and outside the
+// data folder, the umask holds. A file replaced keeps its mode and group.
+TEST(SharedFolder, NewFilesGrantTheirGroupWritingWhenTheirFolderDoes) {
+    TempFolder tmp;
+    const std::string data = tmp / "data/";
+    fs::create_directories(data + "chiusa");
+    fs::create_directories(tmp / "fuori");
+    ::chmod(data.c_str(), 02775);
+    ::chmod((data + "chiusa").c_str(), 0755);
+    ::chmod((tmp / "fuori").c_str(), 0775);
+    TempFolder::Put(tmp / "src", "COPIA");
+    const struct {
+        const char* what;
+        std::string name; // as made in a folder
+        std::function<void(const std::string& path)> make;
+    } makers[] = {
+        {"whole file", "f.ini", [](const std::string& p) { WriteWholeFile(p, "x"); }},
+        {"in blocks", "f.xls",
+         [](const std::string& p) { WriteFileInBlocks(p, [](BlockWriter& w) { w.Write("x"); }); }},
+        {"copy", "f.pdf", [&](const std::string& p) { CopyFile(tmp / "src", p); }},
+        {"archive", "f.pro", [](const std::string& p) { RecordFile(p, 4).Append(Rec("RRRR")); }},
+        {"archive made to be read", "f.pln", [](const std::string& p) { RecordFile(p, 4).Count(); }},
+        {"lock file", ".f.dll.lock",
+         [](const std::string& p) {
+             const std::string guarded = p.substr(0, p.rfind('/') + 1) + "f.dll";
+             IniFile(guarded).WriteString("A", "k", "v");
+         }},
+        {"folder", "Autoparco", [](const std::string& p) { CreateFolders(p + "/Foto"); }},
+    };
+    ts::Bounded([&] {
+        ::umask(022);
+        const DataFolderScope scope(data);
+        for (const auto& m : makers) {
+            const bool folder = std::string(m.what) == "folder";
+            m.make(data + m.name);
+            EXPECT_EQ(ModeOf(data + m.name), folder ? 02775u : 0664u) << m.what;
+            if (folder) {
+                EXPECT_EQ(ModeOf(data + m.name + "/Foto"), 02775u) << m.what;
+            }
+            m.make(data + "chiusa/" + m.name);
+            EXPECT_EQ(ModeOf(data + "chiusa/" + m.name), folder ? 0755u : 0644u) << m.what << " in 755";
+            m.make(tmp / "fuori/" + m.name);
+            EXPECT_EQ(ModeOf(tmp / "fuori/" + m.name), folder ? 0755u : 0644u) << m.what << " outside";
+        }
+        // What a rename replaces keeps its mode and group (another group
+        // than this user's where the test may give it one).
+        const gid_t group = ::geteuid() == 0 ? 61005 : ::getegid();
+        for (const mode_t mode : {0640u, 0600u, 0664u}) {
+            TempFolder::Put(data + "old.ini", "old");
+            ASSERT_EQ(::chown((data + "old.ini").c_str(), uid_t(-1), group), 0);
+            ::chmod((data + "old.ini").c_str(), mode);
+            WriteWholeFile(data + "old.ini", "new");
+            struct stat st {};
+            ASSERT_EQ(::stat((data + "old.ini").c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode);
+            EXPECT_EQ(st.st_gid, group);
+            EXPECT_EQ(TempFolder::Get(data + "old.ini"), "new");
+        }
+    });
+}
+
+// A file of the data folder with a second name (a hard link to a file of
+// this user's kept elsewhere) is refused by every writer, before anything is
+// written into it, with an Italian message; what only reads it still reads.
+TEST(SharedFolder, AFileWithASecondNameIsNeverWritten) {
+    TempFolder tmp;
+    const std::string data = tmp / "data/", privato = tmp / "privato";
+    fs::create_directories(data);
+    TempFolder::Put(tmp / "src", "COPIA");
+    const struct {
+        const char* what;
+        std::function<void(const std::string& path)> write;
+    } writers[] = {
+        {"whole file", [](const std::string& p) { WriteWholeFile(p, "x"); }},
+        {"in blocks",
+         [](const std::string& p) { WriteFileInBlocks(p, [](BlockWriter& w) { w.Write("x"); }); }},
+        {"copy", [&](const std::string& p) { CopyFile(tmp / "src", p); }},
+        {"archive append", [](const std::string& p) { RecordFile(p, 4).Append(Rec("RRRR")); }},
+        {"archive rewrite", [](const std::string& p) { RecordFile(p, 4).Write(Rec("RRRR")); }},
+        {"archive update",
+         [](const std::string& p) {
+             std::vector<std::uint8_t> r(4);
+             RecordFile(p, 4).Update(0, r, [&](std::size_t) { r = Rec("RRRR"); });
+         }},
+        {"settings", [](const std::string& p) { IniFile(p).WriteString("A", "k", "v"); }},
+    };
+    const DataFolderScope scope(data);
+    for (const auto& w : writers) {
+        TempFolder::Put(privato, "[A]\r\nk=SEGRETO\r\n");
+        fs::remove(data + "Costi_Veicolo_1.pro");
+        fs::create_hard_link(privato, data + "Costi_Veicolo_1.pro");
+        const std::string message = FailureOf([&] { w.write(data + "Costi_Veicolo_1.pro"); });
+        EXPECT_EQ(message.rfind("Impossibile", 0), 0u) << w.what << ": " << message;
+        EXPECT_EQ(EnglishIn(message), "") << w.what;
+        EXPECT_EQ(TempFolder::Get(privato), "[A]\r\nk=SEGRETO\r\n") << w.what;
+        EXPECT_EQ(fs::hard_link_count(privato), 2u) << w.what;
+    }
+    EXPECT_EQ(IniFile(data + "Costi_Veicolo_1.pro").ReadString("A", "k"), "SEGRETO");
+    // Outside the data folder the user's own second names are the user's.
+    fs::remove(data + "Costi_Veicolo_1.pro");
+    fs::create_hard_link(privato, tmp / "altro.pro");
+    EXPECT_NO_THROW(RecordFile(tmp / "altro.pro", 4).Append(Rec("RRRR")));
+}
+
+// Another user of the share swaps the folder "Autoparco" for a link of
+// theirs into a private folder of this user's, and back, as fast as it can,
+// while this user writes into "Autoparco" a few hundred times in every way
+// the program writes: nothing ever lands in the private folder, each write
+// either lands in the data folder or is refused, and no temporary file is
+// left anywhere.
+TEST(SharedFolder, AFolderSwappedForALinkNeverLeadsAWriteOutside) {
+    constexpr uid_t kOther = 61001, kMe = 61002;
+    TempFolder tmp;
+    if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    const std::string data = tmp / "data/", priv = tmp / "privata/";
+    fs::create_directories(data + "Autoparco");
+    fs::create_directories(priv + "foto");
+    TempFolder::Put(data + "src.jpg", "JPEG");
+    for (const std::string& own : {data, data + "Autoparco", data + "src.jpg", priv, priv + "foto"})
+        ASSERT_EQ(::chown(own.c_str(), kMe, kMe), 0);
+    ::chmod(data.c_str(), 0777);
+    ::chmod((data + "Autoparco").c_str(), 0777);
+    ::chmod(priv.c_str(), 0700);
+    ::chmod(tmp.Path().c_str(), 0755);
+
+    std::fflush(nullptr);
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ts::BecomeUser(kOther, kOther);
+        const std::string folder = data + "Autoparco", aside = data + "Autoparco.vero";
+        for (;;) {
+            if (::rename(folder.c_str(), aside.c_str()) != 0) continue;
+            (void)::symlink((priv + "foto").c_str(), folder.c_str());
+            ::unlink(folder.c_str());
+            ::rename(aside.c_str(), folder.c_str());
+        }
+    }
+    ASSERT_GT(swapper, 0);
+    const struct {
+        const char* what;
+        std::function<void(const std::string& name)> write;
+    } writers[] = {
+        {"whole file", [&](const std::string& n) { WriteWholeFile(data + "Autoparco/" + n, "x"); }},
+        {"copy", [&](const std::string& n) { CopyFile(data + "src.jpg", data + "Autoparco/" + n); }},
+        {"archive",
+         [&](const std::string& n) { RecordFile(data + "Autoparco/" + n, 4).Append(Rec("RRRR")); }},
+        {"folder", [&](const std::string& n) { CreateFolders(data + "Autoparco/" + n); }},
+        {"settings",
+         [&](const std::string& n) { IniFile(data + "Autoparco/" + n).WriteString("A", "k", "v"); }},
+    };
+    ts::Bounded([&] {
+        ts::BecomeUser(kMe, kMe);
+        const DataFolderScope scope(data);
+        int refused = 0;
+        for (int i = 0; i < 60; ++i)
+            for (const auto& w : writers) {
+                try {
+                    w.write(std::to_string(i) + w.what);
+                } catch (const FileError& e) {
+                    ++refused;
+                    EXPECT_EQ(EnglishIn(e.what()), "") << e.what();
+                }
+            }
+        std::printf("writes refused while the folder was a link: %d of %zu\n", refused,
+                    60 * std::size(writers));
+    });
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    EXPECT_EQ(Entries((priv + "foto").c_str()), 0u);
+    for (const auto& e : fs::recursive_directory_iterator(data, fs::directory_options::none))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".dorneval-")) << e.path();
+}
+
+// Five waits for a lock held elsewhere, on an archive and on a settings
+// file, are each refused after the time allowed, and leave the process with
+// as many threads and open descriptors as before. The wait is told only on
+// the thread that set the notice (the user interface's): a wait on another
+// thread tells nothing.
+TEST(SharedFolder, RefusedLockWaitsLeaveNoThreadOrDescriptorBehind) {
+    TempFolder tmp;
+    const std::string archive = tmp / "Parco_Automezzi.pro", settings = tmp / "Fogli_di_Marcia.ini";
+    TempFolder::Put(archive, "AAAA");
+    TempFolder::Put(settings, "[A]\r\nk=1\r\n");
+    SetLockWaitForTesting(std::chrono::milliseconds(60));
+    std::vector<bool> told;
+    SetLockWaitNotice([&](bool waiting) { told.push_back(waiting); });
+    {
+        const ts::LockHolder a(archive, ts::LockHolder::Kind::Archive);
+        const ts::LockHolder s(settings, ts::LockHolder::Kind::Settings);
+        // Whatever the first use of a file sets up once is set up now.
+        EXPECT_THROW(RecordFile(archive, 4).Append(Rec("NNNN")), FileBusy);
+        EXPECT_THROW(IniFile(settings).WriteString("A", "k", "2"), FileBusy);
+        told.clear();
+        const std::size_t threads = Entries("/proc/self/task"), descriptors = Entries("/proc/self/fd");
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_THROW(RecordFile(archive, 4).Append(Rec("NNNN")), FileBusy);
+            EXPECT_THROW(IniFile(settings).WriteString("A", "k", "2"), FileBusy);
+        }
+        EXPECT_EQ(Entries("/proc/self/task"), threads);
+        EXPECT_EQ(Entries("/proc/self/fd"), descriptors);
+        EXPECT_EQ(told.size(), 20u);
+
+        told.clear();
+        std::thread other([&] { EXPECT_THROW(IniFile(settings).WriteString("A", "k", "2"), FileBusy); });
+        other.join();
+        EXPECT_EQ(told, std::vector<bool>{});
+    }
+    EXPECT_EQ(TempFolder::Get(archive), "AAAA");
+    IniFile(settings).WriteString("A", "k", "2");
+    EXPECT_EQ(TempFolder::Get(settings), "[A]\r\nk=2\r\n");
+    SetLockWaitNotice(nullptr);
+    ResetLockWait();
+}
+
+// A lock file that cannot serve (a folder, a link, a FIFO, one this user may
+// not even read) refuses the write of the file it guards with that file's
+// message, "Impossibile scrivere il file" and its name, and the reason in
+// Italian on a second line; no English text of the system. Reading the file
+// goes on without the lock; the file keeps its bytes.
+TEST(SharedFolder, ALockFileThatCannotServeGivesTheMessageOfItsFile) {
+    TempFolder tmp;
+    if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    const std::string data = tmp / "data/", settings = data + "Fogli_di_Marcia.ini";
+    const std::string lock = data + ".Fogli_di_Marcia.ini.lock";
+    fs::create_directories(data);
+    ::chmod(data.c_str(), 0777);
+    ::chmod(tmp.Path().c_str(), 0755);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } locks[] = {
+        {"folder", [&] { fs::create_directory(lock); }},
+        {"link", [&] { fs::create_symlink(data + "altro", lock); }},
+        {"FIFO", [&] { ::mkfifo(lock.c_str(), 0666); }},
+        {"unreadable",
+         [&] {
+             TempFolder::Put(lock, "");
+             ::chmod(lock.c_str(), 0);
+             ::chown(lock.c_str(), 61001, 61001);
+         }},
+    };
+    TempFolder::Put(data + "altro", "");
+    for (const auto& l : locks) {
+        fs::remove_all(lock);
+        TempFolder::Put(settings, "[A]\r\nk=1\r\n");
+        ::chmod(settings.c_str(), 0666);
+        l.make();
+        ts::Bounded([&] {
+            ts::BecomeUser(61002, 61002);
+            const DataFolderScope scope(data);
+            const std::string message = FailureOf([&] { IniFile(settings).WriteString("A", "k", "2"); });
+            EXPECT_EQ(message.rfind("Impossibile scrivere il file \"" + settings + "\".\n", 0), 0u)
+                << l.what << ": " << message;
+            EXPECT_EQ(EnglishIn(message), "") << l.what << ": " << message;
+            EXPECT_EQ(IniFile(settings).ReadString("A", "k"), "1") << l.what;
+        });
+        EXPECT_EQ(TempFolder::Get(settings), "[A]\r\nk=1\r\n") << l.what;
+    }
+}
+
+// Failures of every kind name the action and the file, and give the reason
+// in Italian words on a second line, never the system's English text.
+TEST(SharedFolder, FailuresAreToldInItalian) {
+    TempFolder tmp;
+    const std::string fifo = tmp / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(tmp / "cartella.pro");
+    TempFolder::Put(tmp / "file", "x");
+    const struct {
+        const char* what;
+        std::function<void()> access;
+    } failures[] = {
+        {"a missing folder", [&] { WriteWholeFile(tmp / "manca/f.ini", "x"); }},
+        {"a file as folder", [&] { WriteWholeFile(tmp / "file/f.ini", "x"); }},
+        {"read of a missing file", [&] { ReadWholeFile(tmp / "manca.ini"); }},
+        {"a FIFO", [&] { ReadWholeFile(fifo); }},
+        {"a folder as archive", [&] { RecordFile(tmp / "cartella.pro", 4).Append(Rec("RRRR")); }},
+        {"a folder as settings", [&] { IniFile(tmp / "cartella.pro").WriteString("A", "k", "v"); }},
+        {"a folder over a file", [&] { CreateFolders(tmp / "file/sotto"); }},
+        {"a list of a missing folder", [&] { ListFiles(tmp / "manca"); }},
+    };
+    ts::Bounded([&] {
+        for (const auto& f : failures) {
+            const std::string message = FailureOf(f.access);
+            EXPECT_NE(message, "none") << f.what;
+            EXPECT_EQ(EnglishIn(message), "") << f.what << ": " << message;
+            EXPECT_NE(message.find("\".\n"), std::string::npos) << f.what << ": " << message;
+        }
+    });
+}
+
+// Every writer of a folder removes the temporary files of the program older
+// than a day: a whole-file write, an archive's append and update, and the
+// creation of an archive to read it (a planner's new year). A reader leaves
+// them, and a recent one stays.
+TEST(SharedFolder, EveryWriterRemovesStaleTemporaries) {
+    TempFolder tmp;
+    const std::string stale = tmp / ".dorneval-4242-7.tmp", recent = tmp / ".dorneval-4242-8.tmp";
+    TempFolder::Put(tmp / "Parco_Automezzi.pro", "AAAA");
+    TempFolder::Put(recent, "now");
+    const struct {
+        const char* what;
+        bool writes;
+        std::function<void()> use;
+    } uses[] = {
+        {"reader", false, [&] { RecordFile(tmp / "Parco_Automezzi.pro", 4).Count(); }},
+        {"append", true, [&] { RecordFile(tmp / "Parco_Automezzi.pro", 4).Append(Rec("BBBB")); }},
+        {"update", true,
+         [&] {
+             std::vector<std::uint8_t> r(4);
+             RecordFile(tmp / "Parco_Automezzi.pro", 4).Update(0, r, [&](std::size_t) {});
+         }},
+        {"made to be read", true, [&] { RecordFile(tmp / "2031.pln", 4).Count(); }},
+        {"whole file", true, [&] { WriteWholeFile(tmp / "f.ini", "x"); }},
+    };
+    for (const auto& u : uses) {
+        TempFolder::Put(stale, "partial");
+        const timespec old[2] = {{std::time(nullptr) - 2 * 24 * 3600, 0},
+                                 {std::time(nullptr) - 2 * 24 * 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), old, 0), 0);
+        u.use();
+        EXPECT_EQ(fs::exists(stale), !u.writes) << u.what;
+        EXPECT_TRUE(fs::exists(recent)) << u.what;
+    }
+}

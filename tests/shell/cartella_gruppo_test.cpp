@@ -1,0 +1,506 @@
+// A data folder shared by the user accounts of one group, set up as the
+// README says (a setgid folder the group may write), driven through the
+// whole program: the files one user makes are written by the other, a
+// co-user who swaps a folder for a link or plants a hard link leads nothing
+// outside the folder, and lock files that cannot serve are told in the
+// message of their file.
+#include "shell_fixture.h"
+
+#include "common/Archive.h"
+#include "common/ExportWindow.h"
+#include "common/Records.h"
+#include "platform/image/Image.h"
+#include "shell/CambiaPassword.h"
+#include "shell/Password.h"
+#include "tests/support/Accounts.h"
+#include "tests/support/Bounded.h"
+#include "tests/support/Drawing.h"
+#include "tests/support/ExportFile.h"
+#include "tripsheets/FoglioRec.h"
+#include "vehicles/AllegaCartella.h"
+#include "vehicles/Autoparco.h"
+#include "vehicles/ExpAutoparco.h"
+
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Campi = std::vector<std::pair<std::string, std::string>>;
+
+const char* const kInserita = "La scheda corrente è stata inserita in archivio.";
+const char* const kModificata = "Le modifiche apportate alla scheda corrente sono state salvate in archivio.";
+const char* const kFotoNonSalvata = "Attenzione: non è stato possibile salvare la foto del veicolo.";
+const char* const kSovrascrivi =
+    "Attenzione: nella cartella dei documenti allegati è presente un file con lo "
+    "stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?";
+const char* const kModificaPassword =
+    "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
+    "Si consiglia di reinstallare il software.";
+
+std::string Leggi(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file under `folder` with its bytes, links and folders by what they
+// are: what a test compares before and after.
+std::map<std::string, std::string> Contenuto(const std::string& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string nome = e.path().string().substr(folder.size());
+        if (e.is_symlink())
+            out[nome] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            out[nome] = "<cartella>";
+        else
+            out[nome] = Leggi(e.path());
+    }
+    return out;
+}
+
+struct stat Stat(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st;
+}
+
+// The C library's English text of any error, found in `text`: empty when
+// there is none.
+std::string Inglese(const std::string& text) {
+    for (int e = 1; e < 134; ++e) {
+        const std::string english = std::strerror(e);
+        if (english.rfind("Unknown error", 0) != 0 && text.find(english) != std::string::npos) return english;
+    }
+    return {};
+}
+
+void Invecchia(const std::string& path) {
+    const timespec old[2] = {{std::time(nullptr) - 2 * 24 * 3600, 0},
+                             {std::time(nullptr) - 2 * 24 * 3600, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), old, AT_SYMLINK_NOFOLLOW);
+}
+
+// The temporary files of the program in a folder, by name.
+std::vector<std::string> Temporanei(const std::string& folder) {
+    std::vector<std::string> nomi;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().starts_with(".dorneval-")) nomi.push_back(e.path().filename());
+    return nomi;
+}
+
+// A folder of its own outside the data folder, removed at the end.
+struct Privata {
+    std::string path;
+    Privata() {
+        char modello[] = "/tmp/dorneval-privata-XXXXXX";
+        if (::mkdtemp(modello)) path = std::string(modello) + "/";
+    }
+    ~Privata() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+// The dialogs of the program, recorded instead of expected: what a test
+// needs when it cannot know beforehand which ones a step shows. Every
+// question is answered OK; a file dialog picks `file`.
+class Registro : public ui::Services {
+public:
+    std::vector<std::string> messaggi;
+    std::string file;
+    ui::Answer Message(ui::DialogType, const std::string& text, ui::Buttons) override {
+        messaggi.push_back(text);
+        return ui::Answer::OK;
+    }
+    std::optional<std::string> OpenFile(const ui::FileDialogRequest&) override { return file; }
+    void ShowWaitCursor(bool) override {}
+};
+
+class CartellaGruppo : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        frmPassword->Hide();
+        StorePassword("DORNEVAL");
+    }
+    void TearDown() override { rtl::ResetLockWait(); }
+
+    std::string Path(const std::string& name) const { return h.DataFolder() + name; }
+    std::string Planner() const { return Path("Prenotazioni veicolo targa AA111AA anno 2031.pln"); }
+
+    // The folder and every file in it for the group, as the README asks.
+    void PerIlGruppo(gid_t gruppo) {
+        for (const auto& e : fs::recursive_directory_iterator(h.DataFolder())) {
+            ::lchown(e.path().c_str(), 0, gruppo);
+            if (!e.is_symlink()) ::chmod(e.path().c_str(), e.is_directory() ? 02775 : 0664);
+        }
+        ::chown(h.DataFolder().c_str(), 0, gruppo);
+        ::chmod(h.DataFolder().c_str(), 02775);
+    }
+
+    void Compila(TfrmAutoparco& card, const std::string& targa) {
+        card.txtTipo.SetText("Furgone");
+        card.txtMarca.SetText("Iveco");
+        card.txtModello.SetText("Daily");
+        card.txtTarga.SetText(targa);
+    }
+
+    void Esporta() {
+        TfrmExpAutoparco w(h.app);
+        w.Show();
+        h.ExpectMessage(ui::DialogType::Confirmation, ts::kDomandaEsportazione, ui::Answer::Yes);
+        h.ExpectMessage(ui::DialogType::Confirmation, std::string(common::kMsgEsportazioneRiuscita),
+                        ui::Answer::No);
+        h.Click(w.cmdEsporta);
+        h.Verify();
+        w.Close();
+    }
+
+    void Allega(bool esiste) {
+        h.OnModal<TfrmAllegaCartella>([&](TfrmAllegaCartella& w) {
+            h.ExpectOpenFile(Path("documento.pdf"));
+            if (esiste) h.ExpectMessage(ui::DialogType::Confirmation, kSovrascrivi, ui::Answer::Yes);
+            h.Click(w.btnSfoglia01);
+            h.Verify();
+            h.Click(w.btnAnnulla);
+        });
+        h.Click(frmAutoparco->cmdFile);
+    }
+
+    void Prenota(const std::string& chi) {
+        common::Record anno(common::TPlanningRec);
+        anno.Set("Targa", "AA111AA");
+        anno.Set(common::TPlanningRec.Field("Giorni", 3), chi);
+        common::Archivio(Planner(), common::TPlanningRec).Scrivi("1", anno);
+    }
+
+    void Transito(const std::string& targa) {
+        common::Record r(common::TVisitaRec);
+        r.Set("DataEnt", "05/03/2031");
+        r.Set("Targa", targa);
+        common::Archivio(Path("2031.vis"), common::TVisitaRec).Scrivi("", r);
+    }
+};
+
+// Two users of the group, both with the umask 022. The first makes every
+// kind of file the program makes: the vehicle archive with its first save,
+// the photo and its folder, an attachment and its folder, the export, the
+// settings and their lock file, a planner year, a yearly archive, and a
+// temporary file left by an export stopped halfway. Each comes out writable
+// by the group, and the second user then writes each of them; the second
+// user's writes also remove the temporary file once it is a day old.
+TEST_F(CartellaGruppo, EveryNewFileIsWrittenByTheOtherUserOfTheGroup) {
+    ts::Accounts utenti(2);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
+    img::SaveJpeg(ts::Filled(8, 4, 0xFF336699), Path("foto.jpg"));
+    img::SaveJpeg(ts::Filled(8, 4, 0xFF996633), Path("altra.jpg"));
+    rtl::WriteWholeFile(Path("documento.pdf"), "PDF");
+    PerIlGruppo(utenti.Group());
+
+    ts::Bounded([&] {
+        ts::BecomeUser(utenti.User(0), utenti.Group(), 022);
+        TfrmAutoparco& card = *frmAutoparco;
+        card.Show();
+        h.ExpectOpenFile(Path("foto.jpg"));
+        h.Click(card.btnCaricaFoto);
+        Compila(card, "AA111AA");
+        h.ExpectMessage(ui::DialogType::Information, kInserita);
+        h.Click(card.cmdSalva);
+        h.Verify();
+        Allega(false);
+        Esporta();
+        tripsheets::ScriviInizioNumerazione("100");
+        Prenota("Rossi");
+        Transito("AA111AA");
+        // An export stopped halfway (the process killed) leaves its
+        // temporary file.
+        std::fflush(nullptr);
+        const pid_t fermato = ::fork();
+        if (fermato == 0) {
+            rtl::WriteFileInBlocks(Path("Parco_Automezzi.xls"), [](rtl::BlockWriter& w) {
+                w.Write("parziale");
+                ::raise(SIGKILL);
+            });
+            _exit(0);
+        }
+        ::waitpid(fermato, nullptr, 0);
+    });
+    const std::vector<std::string> temporanei = Temporanei(h.DataFolder());
+    ASSERT_EQ(temporanei.size(), 1u);
+    const std::vector<std::string> nuovi = {"Parco_Automezzi.pro",
+                                            "Autoparco",
+                                            "Autoparco/Scheda_Veicolo_1.jpg",
+                                            "Documenti_Allegati",
+                                            "Documenti_Allegati/documento.pdf",
+                                            "Parco_Automezzi.xls",
+                                            "Fogli_di_Marcia.ini",
+                                            ".Fogli_di_Marcia.ini.lock",
+                                            "Prenotazioni veicolo targa AA111AA anno 2031.pln",
+                                            "2031.vis",
+                                            temporanei[0]};
+    for (const std::string& nome : nuovi) {
+        const struct stat st = Stat(Path(nome));
+        EXPECT_EQ(st.st_uid, utenti.User(0)) << nome;
+        EXPECT_EQ(st.st_gid, utenti.Group()) << nome;
+        EXPECT_EQ(st.st_mode & 07777, S_ISDIR(st.st_mode) ? 02775u : 0664u) << nome;
+    }
+    Invecchia(Path(temporanei[0]));
+
+    ts::Bounded([&] {
+        ts::BecomeUser(utenti.User(1), utenti.Group(), 022);
+        TfrmAutoparco& card = *frmAutoparco;
+        card.Show();
+        h.Click(card.cmdPrimo);
+        h.ExpectOpenFile(Path("altra.jpg"));
+        h.Click(card.btnCaricaFoto);
+        card.txtColore.SetText("Rosso");
+        h.ExpectMessage(ui::DialogType::Information, kModificata); // and no word of the photo
+        h.Click(card.cmdSalva);
+        h.Verify();
+        Allega(true);
+        Esporta();
+        tripsheets::ScriviInizioNumerazione("200");
+        Prenota("Bianchi");
+        Transito("BB222BB");
+    });
+    EXPECT_EQ(Temporanei(h.DataFolder()), std::vector<std::string>{});
+    EXPECT_EQ(tripsheets::InizioNumerazione(), "200");
+    EXPECT_EQ(fs::file_size(Path("2031.vis")), 2 * common::TVisitaRec.size);
+    common::Record anno(common::TPlanningRec);
+    common::Archivio(Planner(), common::TPlanningRec).Leggi(1, anno);
+    EXPECT_EQ(anno.Get(common::TPlanningRec.Field("Giorni", 3)), "Bianchi");
+    common::Record veicolo(common::TAutomezzoRec);
+    common::Archivio(Path("Parco_Automezzi.pro"), common::TAutomezzoRec).Leggi(1, veicolo);
+    EXPECT_EQ(veicolo.Get("Colore"), "Rosso");
+    for (const std::string nome : {"Autoparco/Scheda_Veicolo_1.jpg", "Parco_Automezzi.xls",
+                                   "Fogli_di_Marcia.ini", "Documenti_Allegati/documento.pdf"}) {
+        const struct stat st = Stat(Path(nome));
+        EXPECT_EQ(st.st_uid, utenti.User(1)) << nome; // replaced by the second user
+        EXPECT_EQ(st.st_gid, utenti.Group()) << nome;
+        EXPECT_EQ(st.st_mode & 07777, 0664u) << nome;
+    }
+}
+
+// A co-user swaps the photo folder "Autoparco" for a link of theirs into a
+// private folder of the user's, and back, in a loop, while the user saves
+// 20 new vehicle cards with photos. Nothing lands in the private folder;
+// every card is saved, and every card whose photo is not in the photo folder
+// afterwards told so after its save.
+TEST_F(CartellaGruppo, AFolderSwappedForALinkLeadsNoPhotoOutside) {
+    ts::Accounts utenti(2);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
+    const uid_t estraneo = utenti.User(0), utente = utenti.User(1);
+    rtl::CreateFolders(Path("Autoparco"));
+    img::SaveJpeg(ts::Filled(8, 4, 0xFF336699), Path("foto.jpg"));
+    PerIlGruppo(utenti.Group());
+    Privata cartella;
+    ASSERT_FALSE(cartella.path.empty());
+    const std::string privata = cartella.path + "foto";
+    fs::create_directory(privata);
+    for (const std::string& p : {cartella.path, privata})
+        ::chown(p.c_str(), utente, utenti.Group());
+    ::chmod(cartella.path.c_str(), 0700);
+    ::chmod(privata.c_str(), 0700);
+
+    std::fflush(nullptr);
+    const pid_t scambio = ::fork();
+    if (scambio == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ts::BecomeUser(estraneo, utenti.Group());
+        const std::string vera = Path("Autoparco"), aside = Path("Autoparco.vera");
+        for (;;) {
+            if (::rename(vera.c_str(), aside.c_str()) != 0) continue;
+            (void)::symlink(privata.c_str(), vera.c_str());
+            ::unlink(vera.c_str());
+            ::rename(aside.c_str(), vera.c_str());
+        }
+    }
+    ASSERT_GT(scambio, 0);
+    ts::Bounded([&] {
+        ts::BecomeUser(utente, utenti.Group());
+        Registro registro;
+        registro.file = Path("foto.jpg");
+        h.app.SetServices(&registro);
+        TfrmAutoparco& card = *frmAutoparco;
+        card.Show();
+        std::vector<std::string> persa; // the cards whose save said the photo was lost
+        for (int i = 1; i <= 20; ++i) {
+            h.Click(card.cmdNuovo);
+            h.Click(card.btnCaricaFoto);
+            Compila(card, "AA" + std::to_string(100 + i) + "AA");
+            registro.messaggi.clear();
+            h.Click(card.cmdSalva);
+            ASSERT_GE(registro.messaggi.size(), 1u);
+            EXPECT_EQ(registro.messaggi[0], kInserita) << i;
+            EXPECT_EQ(card.lblPosizione.Text(), std::to_string(i));
+            const bool detto = registro.messaggi.size() == 2 && registro.messaggi[1] == kFotoNonSalvata;
+            EXPECT_TRUE(registro.messaggi.size() == 1 || detto) << i << ": " << registro.messaggi.back();
+            persa.push_back(detto ? "persa" : "salvata");
+        }
+        std::ofstream(Path("esito.txt")) << [&] {
+            std::string s;
+            for (const std::string& p : persa)
+                s += p + "\n";
+            return s;
+        }();
+        h.app.SetServices(&h);
+    });
+    ::kill(scambio, SIGKILL);
+    ::waitpid(scambio, nullptr, 0);
+    std::error_code ec;
+    if (fs::is_symlink(Path("Autoparco"))) fs::remove(Path("Autoparco"), ec);
+    if (!fs::exists(Path("Autoparco"))) fs::rename(Path("Autoparco.vera"), Path("Autoparco"), ec);
+
+    EXPECT_EQ(Contenuto(cartella.path), (std::map<std::string, std::string>{{"foto", "<cartella>"}}));
+    std::ifstream esito(Path("esito.txt"));
+    int persi = 0;
+    std::string riga;
+    for (int i = 1; std::getline(esito, riga); ++i) {
+        const bool salvata = fs::exists(Path("Autoparco/Scheda_Veicolo_" + std::to_string(i) + ".jpg")) ||
+                             fs::exists(Path("Autoparco.vera/Scheda_Veicolo_" + std::to_string(i) + ".jpg"));
+        // A photo the save did not mention is in the photo folder.
+        if (riga == "salvata") {
+            EXPECT_TRUE(salvata) << "card " << i;
+        }
+        persi += riga == "persa";
+    }
+    std::printf("cards whose photo was refused while the folder was a link: %d of 20\n", persi);
+    for (const auto& e : fs::recursive_directory_iterator(h.DataFolder()))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".dorneval-")) << e.path();
+}
+
+// Where the kernel lets a user link another user's file (fs.protected_hardlinks
+// set to 0, as on some network file systems), a co-user plants hard links to
+// a private file of the user's in place of the vehicle archive, the settings
+// and a gate year not made yet. The user's first save of each is refused with
+// the message of its kind, and the private file keeps its bytes.
+TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
+    ts::Accounts utenti(2);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
+    // The kernel's rule, set for the test and put back.
+    struct Regola {
+        std::string prima;
+        bool fatta = false;
+        Regola() {
+            prima = Leggi("/proc/sys/fs/protected_hardlinks");
+            std::ofstream out("/proc/sys/fs/protected_hardlinks");
+            out << "0\n";
+            out.close();
+            fatta = out.good() && Leggi("/proc/sys/fs/protected_hardlinks") == "0\n";
+        }
+        ~Regola() {
+            if (!prima.empty()) std::ofstream("/proc/sys/fs/protected_hardlinks") << prima;
+        }
+    } regola;
+    if (!regola.fatta) GTEST_SKIP() << "fs.protected_hardlinks cannot be set to 0 here";
+    const uid_t estraneo = utenti.User(0), utente = utenti.User(1);
+    PerIlGruppo(utenti.Group());
+    Privata cartella;
+    ASSERT_FALSE(cartella.path.empty());
+    const std::string segreto = cartella.path + "segreto";
+    rtl::WriteWholeFile(segreto, "SEGRETO DELL'UTENTE");
+    ::chown(segreto.c_str(), utente, utente);
+    ::chmod(segreto.c_str(), 0600);
+    ::chmod(cartella.path.c_str(), 0711); // a home folder others may pass through
+    const std::vector<std::string> nomi = {"Parco_Automezzi.pro", "Fogli_di_Marcia.ini", "2031.vis"};
+    ts::Bounded([&] {
+        ts::BecomeUser(estraneo, utenti.Group());
+        for (const std::string& nome : nomi)
+            ASSERT_EQ(::link(segreto.c_str(), Path(nome).c_str()), 0) << nome << ": " << std::strerror(errno);
+    });
+    ts::Bounded([&] {
+        ts::BecomeUser(utente, utenti.Group());
+        TfrmAutoparco& card = *frmAutoparco;
+        card.Show();
+        Compila(card, "AA111AA");
+        h.ExpectMessage(ui::DialogType::Error, std::string(common::kMsgAccessoArchivio));
+        h.Click(card.cmdSalva);
+        h.Verify();
+        EXPECT_THROW(tripsheets::ScriviInizioNumerazione("100"), rtl::FileError);
+        EXPECT_THROW(Transito("AA111AA"), rtl::FileError);
+    });
+    EXPECT_EQ(Leggi(segreto), "SEGRETO DELL'UTENTE");
+    EXPECT_EQ(Stat(segreto).st_nlink, 4u);
+}
+
+// The lock files of the password store and of the settings are each a
+// folder, a link, a FIFO, or a file this user may not read. The change of
+// password says what a failed change of password says; a change of the
+// settings fails with the message of the settings file, in Italian (the
+// trip-sheet window shows that text), without the system's English words.
+// The store and the settings keep what they hold.
+TEST_F(CartellaGruppo, LockFilesThatCannotServeGiveTheMessageOfTheirFile) {
+    ts::Accounts utenti(2);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
+    const std::string impostazioni = Path("Fogli_di_Marcia.ini");
+    rtl::WriteWholeFile(Path("altro"), "");
+    rtl::WriteWholeFile(impostazioni, "[Numerazione Fogli di Marcia]\r\nInizio=100\r\n");
+    PerIlGruppo(utenti.Group());
+    const std::string store = Leggi(StorePath());
+    const struct {
+        const char* cosa;
+        std::function<void(const std::string& lock)> fai;
+    } blocchi[] = {
+        {"folder", [&](const std::string& lock) { fs::create_directory(lock); }},
+        {"link", [&](const std::string& lock) { fs::create_symlink(Path("altro"), lock); }},
+        {"FIFO", [&](const std::string& lock) { ::mkfifo(lock.c_str(), 0666); }},
+        {"unreadable",
+         [&](const std::string& lock) {
+             rtl::WriteWholeFile(lock, "");
+             ::chown(lock.c_str(), utenti.User(0), utenti.Group());
+             ::chmod(lock.c_str(), 0);
+         }},
+    };
+    for (const auto& b : blocchi) {
+        SCOPED_TRACE(b.cosa);
+        for (const char* lock : {".unins000.dll.lock", ".Fogli_di_Marcia.ini.lock"}) {
+            std::error_code ec;
+            fs::remove_all(Path(lock), ec);
+            b.fai(Path(lock));
+        }
+        ts::Bounded([&] {
+            ts::BecomeUser(utenti.User(1), utenti.Group(), 022);
+            frmPassword->MostraVuota();
+            h.Click(frmPassword->btnCambiaPassword);
+            TfrmCambiaPassword& f = *frmCambiaPassword;
+            f.txtPasswordOld.SetText("DORNEVAL");
+            f.txtPasswordNew.SetText("NUOVA");
+            f.txtConferma.SetText("NUOVA");
+            h.ExpectShowMessage(kModificaPassword);
+            h.Click(f.cmdOK);
+            h.Verify();
+
+            std::string messaggio = "nessun errore";
+            try {
+                tripsheets::ScriviInizioNumerazione("200");
+            } catch (const rtl::FileError& e) {
+                messaggio = e.what();
+            }
+            EXPECT_EQ(messaggio.rfind("Impossibile scrivere il file \"" + impostazioni + "\".\n", 0), 0u)
+                << messaggio;
+            EXPECT_EQ(Inglese(messaggio), "") << messaggio;
+            EXPECT_EQ(tripsheets::InizioNumerazione(), "100");
+        });
+        EXPECT_EQ(Leggi(StorePath()), store);
+        EXPECT_EQ(Leggi(impostazioni), "[Numerazione Fogli di Marcia]\r\nInizio=100\r\n");
+    }
+}
+
+} // namespace
