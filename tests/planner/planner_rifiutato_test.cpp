@@ -19,6 +19,7 @@
 #include "common/Archive.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LockHolder.h"
 
 namespace {
@@ -38,25 +39,6 @@ std::string NonSalvate(const std::string& file) {
            "Accertarsi di possedere i privilegi di scrittura sul file \"" +
            file + "\" e che il disco non sia pieno.";
 }
-
-// The largest file this process may write, lowered for the scope: a write
-// that grows a file fails as on a full disk.
-class DiscoPieno {
-public:
-    DiscoPieno() {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit small = old_;
-        small.rlim_cur = 100;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~DiscoPieno() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-    DiscoPieno(const DiscoPieno&) = delete;
-    DiscoPieno& operator=(const DiscoPieno&) = delete;
-
-private:
-    rlimit old_{};
-};
 
 class PlannerRifiutato : public PlannerTest {
 protected:
@@ -184,7 +166,7 @@ TEST_F(PlannerRifiutato, ACloseThatCannotStoreKeepsTheWindowAndItsBookings) {
         // A new year: its first write grows the file, and the disk refuses.
         {"a full disk", "2031", NonSalvate(File("2031")),
          [&] {
-             auto pieno = std::make_shared<DiscoPieno>();
+             auto pieno = std::make_shared<ts::FileSizeLimit>(100);
              return [pieno]() mutable { pieno.reset(); };
          }},
     };
@@ -240,7 +222,7 @@ TEST_F(PlannerRifiutato, ACloseWithNoChangedDayIsSaidAndGoesOn) {
     Apri(0, "2031");
     ASSERT_TRUE(planning.Visible());
     {
-        const DiscoPieno pieno;
+        const ts::FileSizeLimit pieno(100);
         h.ExpectMessage(ui::DialogType::Warning, NonSalvate(File("2031")));
         Chiudi();
         h.Verify();

@@ -22,6 +22,8 @@
 #include "tests/support/Bounded.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/ExportFile.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/LockHolder.h"
 #include "tripsheets/Fogli.h"
 #include "tripsheets/FoglioRec.h"
@@ -48,6 +50,10 @@
 
 namespace {
 
+using ts::Cambiati;
+using ts::Contenuto;
+using ts::Leggi;
+
 namespace fs = std::filesystem;
 using Campi = std::vector<std::pair<std::string, std::string>>;
 
@@ -68,61 +74,12 @@ const char* const kSovrascrivi =
     "Attenzione: nella cartella dei documenti allegati è presente un file con lo "
     "stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?";
 
-std::string Leggi(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Every file and folder under `folder` with its bytes (a link: its target):
-// what a test compares before and after.
-std::map<std::string, std::string> Contenuto(const std::string& folder) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        const std::string nome = e.path().string().substr(folder.size());
-        if (e.is_symlink())
-            out[nome] = "-> " + fs::read_symlink(e.path()).string();
-        else if (e.is_directory())
-            out[nome] = "<cartella>";
-        else
-            out[nome] = Leggi(e.path());
-    }
-    return out;
-}
-
-// The names whose content differs between two listings of Contenuto.
-std::vector<std::string> Cambiati(const std::map<std::string, std::string>& prima,
-                                  const std::map<std::string, std::string>& dopo) {
-    std::vector<std::string> nomi;
-    for (const auto& [nome, testo] : prima)
-        if (!dopo.contains(nome) || dopo.at(nome) != testo) nomi.push_back(nome);
-    for (const auto& [nome, testo] : dopo)
-        if (!prima.contains(nome)) nomi.push_back(nome);
-    return nomi;
-}
-
 void Aggiungi(const std::string& archivio, const common::RecordType& tipo, const Campi& campi) {
     common::Record r(tipo);
     for (const auto& [campo, testo] : campi)
         r.Set(campo, testo);
     common::Archivio(archivio, tipo).Scrivi("", r);
 }
-
-// The largest file this process may write, lowered for the scope: writes
-// fail as on a full disk, the creation of an empty file does not.
-class DiscoPieno {
-public:
-    DiscoPieno() {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit small = old_;
-        small.rlim_cur = 100;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~DiscoPieno() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
 
 class CartellaCondivisa : public ShellTest {
 protected:
@@ -618,7 +575,7 @@ TEST_F(CartellaCondivisa, ARefusedFirstSaveLeavesNoFileThatAWindowMade) {
         EXPECT_TRUE(fs::exists(Planner("AA111AA", "2031")));
         frmPlanning->ScriviGiorno(5, "Rossi");
         {
-            const DiscoPieno pieno;
+            const ts::FileSizeLimit pieno(100);
             h.ExpectMessage(ui::DialogType::Warning, PrenotazioniNonSalvate(Planner("AA111AA", "2031")));
             h.Click(frmPlanning->cmdEsci);
             h.Verify();
@@ -642,7 +599,7 @@ TEST_F(CartellaCondivisa, ARefusedFirstSaveLeavesNoFileThatAWindowMade) {
                                                 {"Targa", "AA111AA"}})
             frmFogli->Campo(campo).SetText(testo);
         {
-            const DiscoPieno pieno;
+            const ts::FileSizeLimit pieno(100);
             Salva(*frmFogli, frmFogli->cmdSalva, ui::DialogType::Warning, kAccesso);
         }
         EXPECT_FALSE(fs::exists(Path("2031.fdm")));
@@ -660,7 +617,7 @@ TEST_F(CartellaCondivisa, ARefusedFirstSaveLeavesNoFileThatAWindowMade) {
             w.txtBeneficiario.SetText("Officina");
             w.txtImporto.SetText("120,00");
             {
-                const DiscoPieno pieno;
+                const ts::FileSizeLimit pieno(100);
                 Salva(w, w.btnSalva, ui::DialogType::Warning, kAccesso);
             }
             h.Click(w.cmdClose);

@@ -16,6 +16,7 @@
 #include "tests/support/Bounded.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/ExportFile.h"
+#include "tests/support/FolderContents.h"
 #include "tripsheets/FoglioRec.h"
 #include "vehicles/AllegaCartella.h"
 #include "vehicles/Autoparco.h"
@@ -37,6 +38,9 @@
 
 namespace {
 
+using ts::Contenuto;
+using ts::Leggi;
+
 namespace fs = std::filesystem;
 using Campi = std::vector<std::pair<std::string, std::string>>;
 
@@ -49,27 +53,6 @@ const char* const kSovrascrivi =
 const char* const kModificaPassword =
     "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
     "Si consiglia di reinstallare il software.";
-
-std::string Leggi(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Every file under `folder` with its bytes, links and folders by what they
-// are: what a test compares before and after.
-std::map<std::string, std::string> Contenuto(const std::string& folder) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        const std::string nome = e.path().string().substr(folder.size());
-        if (e.is_symlink())
-            out[nome] = "-> " + fs::read_symlink(e.path()).string();
-        else if (e.is_directory())
-            out[nome] = "<cartella>";
-        else
-            out[nome] = Leggi(e.path());
-    }
-    return out;
-}
 
 struct stat Stat(const std::string& path) {
     struct stat st {};

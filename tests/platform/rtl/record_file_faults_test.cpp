@@ -7,6 +7,7 @@
 #include "platform/rtl/Files.h"
 
 #include "TempFolder.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -40,22 +41,6 @@ std::vector<std::uint8_t> Rec(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
-// Lowers the largest file this process may write for the scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
-
 } // namespace
 
 TEST(RecordFileFaults, AFailedFlushLeavesTheArchiveAsItWasAndARetryAppendsOnce) {
@@ -87,7 +72,7 @@ TEST(RecordFileFaults, AFailedWriteLeavesTheArchiveAsItWas) {
     {
         RecordFile f(path, 4);
         {
-            const FileSizeLimit limit(10); // room for half a record only
+            const ts::FileSizeLimit limit(10); // room for half a record only
             EXPECT_THROW(f.Append(Rec("NNNN")), FileError);
             EXPECT_EQ(TempFolder::Get(path), "AAAABBBB");
             // The next record written by number, past the end, likewise.
@@ -117,7 +102,7 @@ TEST(RecordFileFaults, AFailedUpdateLeavesTheRecordAsItWas) {
                 EXPECT_THROW(f.Update(1, r, merge), FileError);
                 EXPECT_EQ(failingFsyncs, 0);
             } else {
-                const FileSizeLimit limit(6); // the record cannot grow past byte 6
+                const ts::FileSizeLimit limit(6); // the record cannot grow past byte 6
                 if (before.size() >= 8) continue;
                 EXPECT_THROW(f.Update(1, r, merge), FileError);
             }
@@ -137,7 +122,7 @@ TEST(RecordFileFaults, AFailedFirstSaveLeavesNoNewFileBehind) {
     for (const bool append : {true, false}) {
         {
             RecordFile f(path, 4);
-            const FileSizeLimit limit(2);
+            const ts::FileSizeLimit limit(2);
             if (append) {
                 EXPECT_THROW(f.Append(Rec("NNNN")), FileError);
             } else {
@@ -150,7 +135,7 @@ TEST(RecordFileFaults, AFailedFirstSaveLeavesNoNewFileBehind) {
     TempFolder::Put(path, "");
     {
         RecordFile f(path, 4);
-        const FileSizeLimit limit(2);
+        const ts::FileSizeLimit limit(2);
         EXPECT_THROW(f.Append(Rec("NNNN")), FileError);
     }
     EXPECT_EQ(TempFolder::Get(path), "");
@@ -166,7 +151,7 @@ TEST(RecordFileFaults, AnArchiveCreatedToBeReadGoesAwayWhenItsFirstSaveFails) {
     ASSERT_EQ(TempFolder::Get(path), "");
     {
         RecordFile f(path, 4);
-        const FileSizeLimit limit(2);
+        const ts::FileSizeLimit limit(2);
         EXPECT_THROW(f.Append(Rec("NNNN")), FileError);
     }
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -175,7 +160,7 @@ TEST(RecordFileFaults, AnArchiveCreatedToBeReadGoesAwayWhenItsFirstSaveFails) {
     RecordFile(path, 4).Append(Rec("AAAA"));
     {
         RecordFile f(path, 4);
-        const FileSizeLimit limit(6);
+        const ts::FileSizeLimit limit(6);
         EXPECT_THROW(f.Append(Rec("NNNN")), FileError);
     }
     EXPECT_EQ(TempFolder::Get(path), "AAAA");
@@ -191,7 +176,7 @@ TEST(RecordFileFaults, AWriterWhoseNewArchiveWasTakenAwayWritesIntoTheArchive) {
     RecordFile appender(path, 4);
     RecordFile rewriter(path, 4);
     {
-        const FileSizeLimit limit(2);
+        const ts::FileSizeLimit limit(2);
         EXPECT_THROW(failing.Append(Rec("NNNN")), FileError);
     }
     ASSERT_FALSE(std::filesystem::exists(path));
@@ -210,7 +195,7 @@ TEST(RecordFileFaults, AFailedFileInBlocksLeavesTheOldFile) {
     const std::string path = tmp / "Parco_Automezzi.xls";
     TempFolder::Put(path, "old export");
     {
-        FileSizeLimit limit(3 << 20);
+        ts::FileSizeLimit limit(3 << 20);
         EXPECT_THROW(WriteFileInBlocks(path,
                                        [](BlockWriter& w) {
                                            const std::string block(std::size_t(1) << 20, 'x');

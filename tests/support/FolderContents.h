@@ -1,0 +1,45 @@
+#pragma once
+// What a folder holds, as a test compares it before and after a step: every
+// file with its bytes, a link by its target, a folder as such.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ts {
+
+inline std::string Leggi(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file and folder under `folder`, named from `folder` on.
+inline std::map<std::string, std::string> Contenuto(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string nome = e.path().string().substr(folder.size());
+        if (e.is_symlink())
+            out[nome] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            out[nome] = "<cartella>";
+        else
+            out[nome] = Leggi(e.path());
+    }
+    return out;
+}
+
+// The names whose content differs between two listings of Contenuto.
+inline std::vector<std::string> Cambiati(const std::map<std::string, std::string>& prima,
+                                         const std::map<std::string, std::string>& dopo) {
+    std::vector<std::string> nomi;
+    for (const auto& [nome, testo] : prima)
+        if (!dopo.contains(nome) || dopo.at(nome) != testo) nomi.push_back(nome);
+    for (const auto& [nome, testo] : dopo)
+        if (!prima.contains(nome)) nomi.push_back(nome);
+    return nomi;
+}
+
+} // namespace ts
