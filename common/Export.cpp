@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Parallel.h"
 #include "platform/rtl/Text.h"
 
 namespace common {
@@ -354,7 +350,7 @@ namespace {
 // some size, on up to four threads.
 constexpr std::size_t kInParallelo = 4096;
 unsigned Fili(std::size_t righe) {
-    return righe < kInParallelo ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    return righe < kInParallelo ? 1 : rtl::Workers();
 }
 
 } // namespace
@@ -373,111 +369,33 @@ public:
         }
     }
 
-    // The rows from 0 to `righe` - 1 formatted in chunks by `fili` threads,
-    // each with its own writer of rows and its own cells; the calling thread
-    // writes the chunks into `out` in row order, and formats the next one
-    // itself when no thread has taken it yet. At most twice as many chunks as
-    // threads are in memory at once: a thread waits for the chunk that came
-    // before in the same place to be written. A chunk's failure (or a write's)
-    // stops the threads and is thrown here, the failures in row order.
-    static void InParallelo(rtl::BlockWriter& out, const RigaExcel& riga, const RigheInParallelo& in,
-                            std::size_t righe, unsigned fili) {
+    // The rows from 0 to `righe` - 1 formatted in chunks, `fili` chunks at
+    // a time on as many threads (rtl::InParallel), each chunk by a writer of
+    // rows of its own, then written into `out` in row order. A chunk's
+    // failure is thrown here, the failures in row order.
+    static void InParallelo(rtl::BlockWriter& out, const RigheInParallelo& in, std::size_t righe,
+                            unsigned fili) {
         const std::size_t per = std::max<std::size_t>(1, in.perPezzo);
         const std::size_t pezzi = (righe + per - 1) / per;
-        const std::size_t finestra = 2 * std::size_t(fili);
         struct Posto {
             PezzoExcel dati;
-            bool pronto = false; // formatted, not yet written
-            std::exception_ptr errore;
+            RigaExcel scrittore;
         };
-        std::vector<Posto> posti(finestra);
-        std::mutex mutex;
-        std::condition_variable cambiato;
-        std::size_t presi = 0;   // chunks a thread has taken
-        std::size_t scritti = 0; // chunks written into the file
-        bool fermo = false;
-
-        const auto formatta = [&](std::size_t k, const RigaExcel& scrittore, CelleRiga& celle) {
-            Posto& posto = posti[k % finestra];
-            try {
-                posto.dati.Clear();
-                Righe(posto.dati, k * per, std::min(righe, (k + 1) * per), scrittore, celle);
-            } catch (...) {
-                // Carried to the calling thread, which throws it again.
-                posto.errore = std::current_exception();
-            }
-            {
-                const std::lock_guard lock(mutex);
-                posto.pronto = true;
-            }
-            cambiato.notify_all();
-        };
-
-        std::vector<RigaExcel> scrittori;
-        scrittori.reserve(fili);
-        for (unsigned t = 0; t < fili; ++t)
-            scrittori.push_back(in.nuova());
-        const auto lavora = [&](unsigned t) {
-            PezzoExcel nessuno;
-            CelleRiga celle(nessuno);
-            for (;;) {
-                std::size_t k;
-                {
-                    std::unique_lock lock(mutex);
-                    cambiato.wait(lock,
-                                  [&] { return fermo || presi == pezzi || presi < scritti + finestra; });
-                    if (fermo || presi == pezzi) return;
-                    k = presi++;
-                }
-                formatta(k, scrittori[t], celle);
-            }
-        };
-
-        std::vector<std::thread> threads;
-        const auto ferma = [&] {
-            {
-                const std::lock_guard lock(mutex);
-                fermo = true;
-            }
-            cambiato.notify_all();
-            for (std::thread& t : threads)
-                t.join();
-        };
-        try {
-            try {
-                threads.reserve(fili);
-                for (unsigned t = 0; t < fili; ++t)
-                    threads.emplace_back(lavora, t);
-            } catch (const std::system_error&) {
-                // No more threads to be had: the calling thread formats what
-                // they leave.
-            }
-            PezzoExcel nessuno;
-            CelleRiga celle(nessuno);
-            for (std::size_t k = 0; k < pezzi; ++k) {
-                Posto& posto = posti[k % finestra];
-                std::unique_lock lock(mutex);
-                if (presi == k) {
-                    ++presi;
-                    lock.unlock();
-                    formatta(k, riga, celle);
-                    lock.lock();
-                }
-                cambiato.wait(lock, [&] { return posto.pronto; });
-                lock.unlock();
-                if (posto.errore) std::rethrow_exception(posto.errore);
-                out.Write(posto.dati.Bytes());
-                lock.lock();
-                posto.pronto = false;
-                ++scritti;
-                lock.unlock();
-                cambiato.notify_all();
-            }
-        } catch (...) {
-            ferma();
-            throw;
+        std::vector<Posto> posti(fili);
+        for (Posto& p : posti)
+            p.scrittore = in.nuova();
+        for (std::size_t k0 = 0; k0 < pezzi; k0 += fili) {
+            const std::size_t quanti = std::min<std::size_t>(fili, pezzi - k0);
+            rtl::InParallel(quanti, [&](std::size_t t) {
+                const std::size_t k = k0 + t;
+                PezzoExcel& dati = posti[t].dati;
+                CelleRiga celle(dati);
+                dati.Clear();
+                Righe(dati, k * per, std::min(righe, (k + 1) * per), posti[t].scrittore, celle);
+            });
+            for (std::size_t t = 0; t < quanti; ++t)
+                out.Write(posti[t].dati.Bytes());
         }
-        ferma();
     }
 
     static void File(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
@@ -508,7 +426,7 @@ public:
                             std::size_t r = 0;
                             if (fili > 1) {
                                 scarica();
-                                InParallelo(out, riga, inParallelo, parallele, fili);
+                                InParallelo(out, inParallelo, parallele, fili);
                                 r = parallele;
                             }
                             // The rest a row at a time, gathered up to a block.

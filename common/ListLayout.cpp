@@ -8,11 +8,10 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "common/Archive.h"
+#include "platform/rtl/Parallel.h"
 #include "platform/rtl/Text.h"
 
 namespace common {
@@ -442,8 +441,8 @@ void ScriviPezzo(const FormatoRiga& formato, const FiltroRecord& filtro, const A
 }
 
 // The records of the archive (`count` of them) that `filtro` accepts
-// listed by `fili` threads at once, each over a run of it: reading and
-// writing entries take a fraction of the time. False, with nothing listed,
+// listed in `fili` runs of it, on as many threads at once (rtl::InParallel):
+// reading and writing entries take a fraction of the time. False, with nothing listed,
 // when a record has no entry. A failure keeps the entries of the records
 // before it, and is rethrown.
 bool VociInParallelo(VociLista& voci, RigheDaVoci& righe, const FiltroRecord& filtro,
@@ -452,25 +451,11 @@ bool VociInParallelo(VociLista& voci, RigheDaVoci& righe, const FiltroRecord& fi
     // Each thread its own copy of the layout (it reuses a buffer).
     const std::vector<FormatoRiga> formati(fili, righe.formato);
     const std::size_t per = (count + fili - 1) / fili;
-    const auto scrivi = [&](unsigned t) {
-        const std::size_t primo = std::min(count, std::size_t(t) * per);
+    rtl::InParallel(fili, [&](std::size_t t) {
+        const std::size_t primo = std::min(count, t * per);
         ScriviPezzo(formati[t], filtro, archivio, std::int64_t(primo),
                     std::int64_t(std::min(per, count - primo)), room, pezzi[t]);
-    };
-    std::vector<std::thread> threads;
-    unsigned avviati = 1;
-    try {
-        threads.reserve(fili - 1);
-        for (; avviati < fili; ++avviati)
-            threads.emplace_back(scrivi, avviati);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the runs left are written here.
-    }
-    scrivi(0);
-    for (unsigned t = avviati; t < fili; ++t)
-        scrivi(t);
-    for (std::thread& t : threads)
-        t.join();
+    });
 
     std::exception_ptr errore;
     std::size_t tenuti = 0;
@@ -498,8 +483,7 @@ bool VociInParallelo(VociLista& voci, RigheDaVoci& righe, const FiltroRecord& fi
 // filter or one that may run on several threads at once.
 constexpr std::size_t kInParallelo = 8192;
 unsigned Fili(std::size_t count) {
-    if (count < kInParallelo) return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    return count < kInParallelo ? 1 : rtl::Workers();
 }
 } // namespace
 
