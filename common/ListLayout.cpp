@@ -6,7 +6,6 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -489,6 +488,9 @@ unsigned Fili(std::size_t count) {
 
 void CostruisciVoci(VociLista& voci, const std::string& path, const FormatoRiga& formato,
                     const FiltroRecord& filtro, bool ordinata) {
+    // The large arrays the build makes and drops are kept for its later
+    // ones until it ends (see rtl::BigMemoryUse).
+    const rtl::BigMemoryUse memoria;
     voci.clear();
     std::shared_ptr<RigheDaVoci> righe;
     if (formato.conVoci_) righe = std::make_shared<RigheDaVoci>(formato);
@@ -520,12 +522,7 @@ void CostruisciVoci(VociLista& voci, const std::string& path, const FormatoRiga&
         // enough).
         std::size_t room = (righe ? formato.massimoVoce_ : formato.massimo_) + kMargine;
         if (righe && (!filtro || filtro.indipendente) && Fili(count) > 1) {
-            std::optional<MemoriaOrdine> memoria;
-            // The sort's memory readied meanwhile, when its size is known.
-            if (ordinata && !filtro) memoria.emplace(count);
-            const bool fatte = VociInParallelo(voci, *righe, filtro, archivio, count, room, Fili(count));
-            memoria.reset();
-            if (fatte) {
+            if (VociInParallelo(voci, *righe, filtro, archivio, count, room, Fili(count))) {
                 consegna();
                 return;
             }

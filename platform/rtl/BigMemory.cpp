@@ -14,9 +14,8 @@ namespace {
 // The unit of mapping, and the size of the blocks that middle-sized requests
 // share.
 constexpr std::size_t kLastra = std::size_t(2) << 20;
-// Freed blocks kept for the next large list (up to this much in all, about
-// what a list of a million records takes): a list built again takes memory
-// already mapped and faulted in.
+// Freed blocks kept while a BigMemoryUse is alive (up to this much in all,
+// about what a list of a million records takes).
 constexpr std::size_t kKeptMax = std::size_t(256) << 20;
 
 std::size_t Mapped(std::size_t bytes) {
@@ -37,6 +36,7 @@ struct Blocks {
     std::unordered_map<void*, std::size_t> live; // blocks in use, by their mapped size
     std::multimap<std::size_t, void*> kept;      // freed blocks, by size
     std::size_t keptBytes = 0;
+    int uses = 0;                              // BigMemoryUse alive
     std::unordered_map<void*, Lastra*> pieces; // pieces in use, by their slab
     Lastra* current = nullptr;                 // the slab being cut
 };
@@ -82,14 +82,15 @@ void* Block(Blocks& b, std::size_t size) {
     return p;
 }
 
-// Gives a block back: kept for the next request while the kept ones stay
-// within kKeptMax, else unmapped. Under the lock.
+// Gives a block back: kept for the next request while a BigMemoryUse is
+// alive and the kept ones stay within kKeptMax, else unmapped. Under the
+// lock.
 void Release(Blocks& b, void* p, std::size_t size) noexcept {
     if (const auto it = b.live.find(p); it != b.live.end()) {
         size = it->second;
         b.live.erase(it);
     }
-    if (b.keptBytes + size <= kKeptMax) {
+    if (b.uses > 0 && b.keptBytes + size <= kKeptMax) {
         try {
             b.kept.emplace(size, p);
             b.keptBytes += size;
@@ -101,6 +102,37 @@ void Release(Blocks& b, void* p, std::size_t size) noexcept {
     ::munmap(p, size);
 }
 } // namespace
+
+BigMemoryUse::BigMemoryUse() {
+    Blocks& b = Blocchi();
+    const std::lock_guard lock(b.mutex);
+    ++b.uses;
+}
+
+BigMemoryUse::~BigMemoryUse() {
+    Blocks& b = Blocchi();
+    const std::lock_guard lock(b.mutex);
+    if (--b.uses > 0) return;
+    // The last work that kept blocks has ended: all of them go back, and
+    // the slab being cut when none of it is in use.
+    for (const auto& [size, p] : b.kept)
+        ::munmap(p, size);
+    b.kept.clear();
+    b.keptBytes = 0;
+    if (b.current && b.current->pieces == 0) {
+        const auto it = b.live.find(b.current->base);
+        if (it != b.live.end()) b.live.erase(it);
+        ::munmap(b.current->base, kLastra);
+        delete b.current;
+        b.current = nullptr;
+    }
+}
+
+std::size_t KeptBigBytes() {
+    Blocks& b = Blocchi();
+    const std::lock_guard lock(b.mutex);
+    return b.keptBytes;
+}
 
 void* AllocateBig(std::size_t bytes) {
     if (bytes < kBigBytes) return ::operator new(bytes);

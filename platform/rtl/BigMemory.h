@@ -4,8 +4,12 @@
 // mapped on its own, in small pages (never the system's transparent huge
 // pages, whose first touch is the slower: see Map); blocks under 2 MiB are
 // cut from shared 2 MiB blocks. Smaller blocks come from operator new.
-// Freed blocks are kept, up to 256 MiB in all, for the next large request:
-// a list built again finds its memory ready, already faulted in.
+// Freed blocks are kept for the next large request only while a piece of
+// work that makes and drops many of them runs (a BigMemoryUse: a list's
+// build and sort), up to 256 MiB in all, about one list of a million
+// records: its later arrays find their memory ready, already faulted in.
+// When the last such work ends, every kept block goes back to the system;
+// outside it a freed block goes back at once.
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -18,6 +22,20 @@ inline constexpr std::size_t kBigBytes = std::size_t(64) << 10;
 // size given to AllocateBig.
 void* AllocateBig(std::size_t bytes);
 void FreeBig(void* p, std::size_t bytes) noexcept;
+
+// While one is alive, freed blocks are kept for the next request (see
+// above); when the last one ends, the kept blocks are given back. Held on
+// the stack by the work that needs it, on any thread.
+class BigMemoryUse {
+public:
+    BigMemoryUse();
+    ~BigMemoryUse();
+    BigMemoryUse(const BigMemoryUse&) = delete;
+    BigMemoryUse& operator=(const BigMemoryUse&) = delete;
+};
+
+// The bytes of freed blocks kept mapped (for tests).
+std::size_t KeptBigBytes();
 
 template <class T> struct BigAllocator {
     using value_type = T;
