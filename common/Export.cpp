@@ -5,10 +5,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "platform/rtl/Files.h"
-#include "platform/rtl/Parallel.h"
 #include "platform/rtl/Text.h"
 
 namespace common {
@@ -277,36 +275,6 @@ void ScriviFileExcel(const std::string& path, std::string_view foglio, std::span
     });
 }
 
-class PezzoExcel {
-public:
-    // Room for `n` bytes after those gathered: the caller writes there and
-    // then tells how many it wrote by Advance.
-    char* Room(std::size_t n) {
-        if (spazio_ - usati_ < n) Cresci(n);
-        return dati_.get() + usati_;
-    }
-    void Advance(std::size_t n) { usati_ += n; }
-    void Write(std::string_view bytes) {
-        if (bytes.empty()) return;
-        std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
-        usati_ += bytes.size();
-    }
-    std::string_view Bytes() const { return {dati_.get(), usati_}; }
-    void Clear() { usati_ = 0; }
-
-private:
-    void Cresci(std::size_t n) {
-        const std::size_t spazio = std::max({std::size_t(1) << 16, 2 * spazio_, usati_ + n});
-        auto dati = std::make_unique_for_overwrite<char[]>(spazio);
-        if (usati_ > 0) std::memcpy(dati.get(), dati_.get(), usati_);
-        dati_ = std::move(dati);
-        spazio_ = spazio;
-    }
-
-    std::unique_ptr<char[]> dati_;
-    std::size_t usati_ = 0, spazio_ = 0;
-};
-
 void CelleRiga::Testo(std::string_view utf8) {
     const auto write = [this](std::string_view piece) { out_->Write(piece); };
     out_->Write(kApriCella);
@@ -322,7 +290,19 @@ void CelleRiga::Testo(std::string_view utf8) {
 
 void CelleRiga::Grezzo(std::string_view cp1252) {
     // The most the cell can take: every byte written as an entity of five.
-    char* const inizio = out_->Room(kApriCella.size() + 5 * cp1252.size() + kChiudiCella.size());
+    const std::size_t massimo = kApriCella.size() + 5 * cp1252.size() + kChiudiCella.size();
+    if (massimo > rtl::BlockWriter::kBlock) {
+        // A cell longer than any field (only a caller's own text): gathered
+        // apart, then written.
+        std::string cella(kApriCella);
+        EscapedCell<true>(
+            cp1252, [&cella](std::string_view piece) { cella += piece; },
+            [&cella](std::string_view piece) { cella += piece; });
+        cella += kChiudiCella;
+        out_->Write(cella);
+        return;
+    }
+    char* const inizio = out_->Room(massimo);
     char* fine = inizio;
     const auto put = [&fine](std::string_view piece) {
         const std::size_t n = piece.size();
@@ -344,111 +324,41 @@ void CelleRiga::Grezzo(std::string_view cp1252) {
     out_->Advance(std::size_t(fine - inizio));
 }
 
-namespace {
-
-// Rows formatted on several threads, as the lists are built: an export of
-// some size, on up to four threads.
-constexpr std::size_t kInParallelo = 4096;
-unsigned Fili(std::size_t righe) {
-    return righe < kInParallelo ? 1 : rtl::Workers();
-}
-
-} // namespace
-
-// Writes the rows of a file into its blocks.
+// Writes the file, its rows formatted straight into the file's blocks.
 class ScrittoreExcel {
 public:
-    // Writes rows `primo` to `fine` - 1 by `riga` into `out`.
-    static void Righe(PezzoExcel& out, std::size_t primo, std::size_t fine, const RigaExcel& riga,
-                      CelleRiga& celle) {
-        celle.out_ = &out;
-        for (std::size_t r = primo; r < fine; ++r) {
-            out.Write(kApriRiga);
-            riga(r, celle);
-            out.Write(kChiudiRiga);
-        }
-    }
-
-    // The rows from 0 to `righe` - 1 formatted in chunks, `fili` chunks at
-    // a time on as many threads (rtl::InParallel), each chunk by a writer of
-    // rows of its own, then written into `out` in row order. A chunk's
-    // failure is thrown here, the failures in row order.
-    static void InParallelo(rtl::BlockWriter& out, const RigheInParallelo& in, std::size_t righe,
-                            unsigned fili) {
-        const std::size_t per = std::max<std::size_t>(1, in.perPezzo);
-        const std::size_t pezzi = (righe + per - 1) / per;
-        struct Posto {
-            PezzoExcel dati;
-            RigaExcel scrittore;
-        };
-        std::vector<Posto> posti(fili);
-        for (Posto& p : posti)
-            p.scrittore = in.nuova();
-        for (std::size_t k0 = 0; k0 < pezzi; k0 += fili) {
-            const std::size_t quanti = std::min<std::size_t>(fili, pezzi - k0);
-            rtl::InParallel(quanti, [&](std::size_t t) {
-                const std::size_t k = k0 + t;
-                PezzoExcel& dati = posti[t].dati;
-                CelleRiga celle(dati);
-                dati.Clear();
-                Righe(dati, k * per, std::min(righe, (k + 1) * per), posti[t].scrittore, celle);
-            });
-            for (std::size_t t = 0; t < quanti; ++t)
-                out.Write(posti[t].dati.Bytes());
-        }
-    }
-
     static void File(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
-                     std::size_t righe, const RigaExcel& riga, const RigheInParallelo& inParallelo) {
-        const std::size_t parallele = std::min(righe, inParallelo.righe);
-        const unsigned fili = Fili(parallele);
+                     std::size_t righe, const RigaExcel& riga) {
         rtl::WriteFileInBlocks(path, [&](rtl::BlockWriter& out) {
-            PezzoExcel pezzo;
-            CelleRiga celle(pezzo);
-            const auto scarica = [&] {
-                out.Write(pezzo.Bytes());
-                pezzo.Clear();
-            };
-            ScriviTesto([&](std::string_view markup) { pezzo.Write(markup); },
+            CelleRiga celle(out);
+            ScriviTesto([&](std::string_view markup) { out.Write(markup); },
                         [&](std::string_view piece) {
                             unsigned char any = 0;
                             for (char c : piece)
                                 any |= static_cast<unsigned char>(c);
                             if (any < 0x80) {
-                                pezzo.Write(piece);
+                                out.Write(piece);
                             } else {
                                 celle.cp1252_.clear();
                                 rtl::AppendUtf8AsCp1252(celle.cp1252_, piece);
-                                pezzo.Write(celle.cp1252_);
+                                out.Write(celle.cp1252_);
                             }
                         },
                         [&] {
-                            std::size_t r = 0;
-                            if (fili > 1) {
-                                scarica();
-                                InParallelo(out, inParallelo, parallele, fili);
-                                r = parallele;
-                            }
-                            // The rest a row at a time, gathered up to a block.
-                            for (; r < righe; ++r) {
-                                Righe(pezzo, r, r + 1, riga, celle);
-                                if (pezzo.Bytes().size() >= rtl::BlockWriter::kBlock) scarica();
+                            for (std::size_t r = 0; r < righe; ++r) {
+                                out.Write(kApriRiga);
+                                riga(r, celle);
+                                out.Write(kChiudiRiga);
                             }
                         },
                         foglio, colonne);
-            scarica();
         });
     }
 };
 
 void ScriviFileExcel(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
                      std::size_t righe, const RigaExcel& riga) {
-    ScrittoreExcel::File(path, foglio, colonne, righe, riga, {});
-}
-
-void ScriviFileExcel(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
-                     std::size_t righe, const RigaExcel& riga, const RigheInParallelo& inParallelo) {
-    ScrittoreExcel::File(path, foglio, colonne, righe, riga, inParallelo);
+    ScrittoreExcel::File(path, foglio, colonne, righe, riga);
 }
 
 } // namespace common
