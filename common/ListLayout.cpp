@@ -392,6 +392,7 @@ public:
         parti.push_back(std::move(voci));
     }
 
+    rtl::BigMemoryUse uso;                // the list's memory is kept for the next list (see BigMemoryUse)
     FormatoRiga formato;                  // a copy: the list may outlive the window's layout
     std::vector<ui::ListItems> parti;     // the entries, in file order
     std::vector<std::size_t> inizi{0};    // the first entry of each part, then the count
@@ -488,8 +489,8 @@ unsigned Fili(std::size_t count) {
 
 void CostruisciVoci(VociLista& voci, const std::string& path, const FormatoRiga& formato,
                     const FiltroRecord& filtro, bool ordinata) {
-    // The large arrays the build makes and drops are kept for its later
-    // ones until it ends (see rtl::BigMemoryUse).
+    // The large arrays the build makes and drops serve its later ones, and
+    // an earlier list's those of this one (see rtl::BigMemoryUse).
     const rtl::BigMemoryUse memoria;
     voci.clear();
     std::shared_ptr<RigheDaVoci> righe;

@@ -14,6 +14,7 @@
 #include "common/ListLayout.h"
 #include "common/ListSort.h"
 #include "common/Records.h"
+#include "platform/rtl/BigMemory.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Parallel.h"
 #include "tests/support/Harness.h"
@@ -54,6 +55,8 @@ TEST(ParallelPaths, OnOneProcessorNoThreadIsStarted) {
             break;
         }
     ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    // Memory kept throughout: no thread waits to give it back meanwhile.
+    const rtl::BigMemoryUse memoria;
     const std::size_t started = rtl::WorkerThreadsStarted();
     const std::size_t before = Threads();
     const std::thread::id caller = std::this_thread::get_id();
@@ -88,7 +91,7 @@ TEST(ParallelPaths, OnOneProcessorNoThreadIsStarted) {
     ::sched_setaffinity(0, sizeof old, &old);
 
     EXPECT_EQ(rtl::WorkerThreadsStarted(), started);
-    EXPECT_EQ(most.load(), before) << "threads while the work ran";
+    EXPECT_LE(most.load(), before) << "threads while the work ran";
     EXPECT_EQ(elsewhere.load(), 0);
 }
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace rtl;
@@ -52,12 +54,21 @@ TEST(BigMemory, FreedMemoryServesTheNextRequestWhileInUse) {
     EXPECT_EQ(v[2999999], 2999999u);
 }
 
-TEST(BigMemory, FreedBlocksGoBackWhenTheLastUseEnds) {
-    ASSERT_EQ(KeptBigBytes(), 0u);
+// Waits (up to 5 s) until no freed block is kept.
+bool AllGivenBack() {
+    for (int i = 0; i < 500 && KeptBigBytes() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return KeptBigBytes() == 0;
+}
+
+TEST(BigMemory, FreedBlocksGoBackAfterTheLastUseAndAnIdleTime) {
+    SetBigMemoryIdleForTesting(std::chrono::milliseconds(100));
+    ASSERT_TRUE(AllGivenBack());
     // Outside any use a freed block is not kept.
     void* alone = AllocateBig(4 * kMiB);
     FreeBig(alone, 4 * kMiB);
     EXPECT_EQ(KeptBigBytes(), 0u);
+    void* later = AllocateBig(2 * kMiB + 1);
     {
         const BigMemoryUse outer;
         void* a = AllocateBig(4 * kMiB);
@@ -78,7 +89,13 @@ TEST(BigMemory, FreedBlocksGoBackWhenTheLastUseEnds) {
         EXPECT_LE(KeptBigBytes(), std::size_t(256) * kMiB);
         EXPECT_GT(KeptBigBytes(), 200 * kMiB);
     }
-    EXPECT_EQ(KeptBigBytes(), 0u);
+    // Kept a while after the use, also what is freed meanwhile (a list
+    // dropped before its window builds it again)...
+    FreeBig(later, 2 * kMiB + 1);
+    EXPECT_GT(KeptBigBytes(), 200 * kMiB);
+    // ...and given back once no use has come for the idle time.
+    EXPECT_TRUE(AllGivenBack());
+    SetBigMemoryIdleForTesting(std::chrono::seconds(3));
 }
 
 } // namespace
