@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <exception>
@@ -479,13 +480,22 @@ bool VociInParallelo(VociLista& voci, RigheDaVoci& righe, const FiltroRecord& fi
     return true;
 }
 
-// Records listed by several threads: an archive of some size, with no
-// filter or one that may run on several threads at once.
-constexpr std::size_t kInParallelo = 8192;
+// Records listed by several threads: an archive of a million records or
+// more, with no filter or one that may run on several threads at once.
+// Reading and filtering are bound by the memory's speed: side by side
+// (bench_parallel, see bench/README.md "Threads") the parts gained 1.6x on
+// four processors at a million records, but at most 1.2x up to 500,000,
+// and lost on two at 100,000.
+constexpr std::size_t kInParallelo = 1000000;
+std::atomic<std::size_t> inParallelo{kInParallelo};
 unsigned Fili(std::size_t count) {
-    return count < kInParallelo ? 1 : rtl::Workers();
+    return count < inParallelo.load(std::memory_order_relaxed) ? 1 : rtl::Workers();
 }
 } // namespace
+
+void SogliaInParalleloPerTest(std::size_t records) {
+    inParallelo.store(records ? records : kInParallelo, std::memory_order_relaxed);
+}
 
 void CostruisciVoci(VociLista& voci, const std::string& path, const FormatoRiga& formato,
                     const FiltroRecord& filtro, bool ordinata) {

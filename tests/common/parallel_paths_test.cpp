@@ -67,6 +67,8 @@ TEST(ParallelPaths, OnOneProcessorNoThreadIsStarted) {
         if (std::this_thread::get_id() != caller) ++elsewhere;
     };
 
+    // Read in parts from 8192 records (the program waits for a million).
+    SogliaInParalleloPerTest(8192);
     const FormatoRiga formato = std::move(FormatoRiga(TVisitaRec).Colonna("Veicolo", 20).Ultima("Targa"));
     VociLista voci;
     std::atomic<int> visti{0};
@@ -89,6 +91,7 @@ TEST(ParallelPaths, OnOneProcessorNoThreadIsStarted) {
                         celle.Testo(std::to_string(riga));
                     });
     ::sched_setaffinity(0, sizeof old, &old);
+    SogliaInParalleloPerTest(0);
 
     EXPECT_EQ(rtl::WorkerThreadsStarted(), started);
     EXPECT_LE(most.load(), before) << "threads while the work ran";
