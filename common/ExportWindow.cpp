@@ -19,7 +19,7 @@ namespace {
 
 // The records read at once to write the file or to draw a screenful of
 // rows: about 1 MiB (fewer when the rows are fewer), or 64 records.
-constexpr std::size_t kBloccoEsportazione = 1 << 20;
+constexpr std::size_t kBloccoEsportazione = 256 << 10;
 constexpr std::size_t kBloccoGriglia = 64;
 
 // A configuration that names no archive exports the one preset in `archivio`.

@@ -121,7 +121,7 @@ public:
     }
     void Advance(std::size_t n) { used_ += n; }
 
-    static constexpr std::size_t kBlock = std::size_t(1) << 20;
+    static constexpr std::size_t kBlock = std::size_t(256) << 10;
 
 private:
     friend void WriteFileInBlocks(const std::string&, const std::function<void(BlockWriter&)>&);
