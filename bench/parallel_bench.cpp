@@ -24,6 +24,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/Bench.h"
@@ -166,6 +167,13 @@ std::vector<double> Run(const std::string& self, const std::string& cpus, const 
     return times;
 }
 
+// What "parallel" runs for each path.
+std::string Nota(const std::string& path) {
+    if (path == "filter") return "parts on rtl::InParallel from 1,000,000 records";
+    if (path == "sort") return "serial only: the sample sort went (commit b6493c0 has it)";
+    return "serial only: threaded chunks and writing thread went (commit b6493c0 has them)";
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -204,15 +212,16 @@ int main(int argc, char** argv) {
     const std::string self(selfPath, std::size_t(n));
     const std::vector<std::string> paths = {"filter", "sort", "export"};
 
-    if (Env("BENCH_HEADER", "1") != "0")
-        std::printf("%-34s %10s %10s %10s %10s %10s %10s %7s %7s %7s %7s\n", "parallel path", "ser 1p ms",
-                    "par 1p ms", "ser 2p ms", "par 2p ms", "ser 4p ms", "par 4p ms", "1p s/p", "2p s/p",
-                    "4p s/p", "spread");
+    bool header = Env("BENCH_HEADER", "1") != "0";
     for (const std::size_t size : sizes) {
         bool any = false;
         for (const std::string& p : paths)
             any = any || Selected("parallel " + p);
         if (!any) continue;
+        if (std::exchange(header, false))
+            std::printf("%-22s %9s %9s %9s %9s %9s %9s %6s %6s %6s %6s  %s\n", "threads", "ser 1p ms",
+                        "par 1p ms", "ser 2p ms", "par 2p ms", "ser 4p ms", "par 4p ms", "1p s/p", "2p s/p",
+                        "4p s/p", "spread", "note");
         std::string folder = base + "/bench_parallel_XXXXXX";
         if (!::mkdtemp(folder.data())) return 1;
         folder += '/';
@@ -220,7 +229,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_parallel: writing %s transits\n", bench::Grouped(size).c_str());
         const std::string data =
             bench::Describe(bench::WriteVisits(anno, size, kOggi), common::TVisitaRec.size, "transits");
-        std::printf("parallel data: %s; processors %s\n", data.c_str(), cpus.back().c_str());
+        std::printf("threads data: %s; processors %s\n", data.c_str(), cpus.back().c_str());
         std::fflush(stdout);
         for (const std::string& p : paths) {
             if (!Selected("parallel " + p)) continue;
@@ -247,18 +256,18 @@ int main(int argc, char** argv) {
             }
             const std::string name = p + " " + bench::Grouped(size);
             if (!ok) {
-                std::printf("%-34s FAILED\n", name.c_str());
+                std::printf("%-22s FAILED\n", name.c_str());
                 continue;
             }
-            std::printf("%-34s", name.c_str());
+            std::printf("%-22s", name.c_str());
             for (std::size_t c = 0; c < 3; ++c)
-                std::printf(" %10.1f %10.1f", med[c][0], med[c][1]);
+                std::printf(" %9.1f %9.1f", med[c][0], med[c][1]);
             for (std::size_t c = 0; c < 3; ++c)
-                std::printf(" %7.2f", med[c][1] > 0 ? med[c][0] / med[c][1] : 0);
-            std::printf(" %6.0f%%\n", spread * 100);
+                std::printf(" %6.2f", med[c][1] > 0 ? med[c][0] / med[c][1] : 0);
+            std::printf(" %5.0f%%  %s\n", spread * 100, Nota(p).c_str());
             std::fflush(stdout);
         }
-        std::remove(anno.c_str());
+        if (!std::getenv("BENCH_KEEP")) std::remove(anno.c_str());
         std::remove((folder + "Ingressi_e_Uscite_Veicoli.xls").c_str());
         ::rmdir(folder.c_str());
     }
