@@ -1,11 +1,15 @@
 #include "common/ListSort.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <exception>
 #include <numeric>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/rtl/Parallel.h"
 
 namespace common {
 
@@ -65,7 +69,11 @@ struct Elemento {
 // writes every entry it uses before reading it), never cleared first.
 struct Riserva {
     rtl::BigArray<Elemento> dati;
+    // Room lent by a larger sort, taken first when it is enough.
+    Elemento* prestata = nullptr;
+    std::size_t quantaPrestata = 0;
     Elemento* Per(std::size_t m) {
+        if (m <= quantaPrestata) return prestata;
         if (m > dati.size()) dati = rtl::BigArray<Elemento>(m);
         return dati.data();
     }
@@ -361,12 +369,104 @@ void OrdinaDa(Elemento* first, Elemento* last, std::size_t depth, int pronte, Or
     }
 }
 
-// Sorts the `n` entries at `first` and returns their order (see Ordina).
-rtl::BigVector<std::uint32_t> OrdinaTutti(Elemento* first, std::size_t n, Ordinamento& o) {
-    OrdinaDa(first, first + n, 0, 0, o);
+// Lists this long are sorted by several threads. Side by side
+// (bench_parallel, see bench/README.md "Threads"), on a quiet machine, the
+// sample sort of a year's lines gained 2.1-2.4x on four processors and
+// 1.2-1.4x on two from 250,000 to 1,000,000 lines, and lost on four at
+// 100,000.
+constexpr std::size_t kOrdinaInParallelo = 250000;
+std::atomic<std::size_t> ordinaInParallelo{kOrdinaInParallelo};
+
+// The order of the `n` sorted elements at `first`: their indices.
+rtl::BigVector<std::uint32_t> Indici(const Elemento* first, std::size_t n) {
     rtl::BigVector<std::uint32_t> ordine(n);
     for (std::size_t k = 0; k < n; ++k)
         ordine[k] = first[k].indice;
+    return ordine;
+}
+
+// Sorts the `n` entries at `first` and returns their order (see Ordina).
+// A long list is sorted by several threads at once, as a sample sort: the
+// entries are dealt into buckets of lines, by splitters drawn from a sample
+// of them, each thread dealing a run of them in file order (so that each
+// bucket keeps the file order); the buckets are then sorted on their own,
+// the largest first, by whichever thread is free, and come one after the
+// other. Dealing loads each entry's first words, where its sort begins.
+rtl::BigVector<std::uint32_t> OrdinaTutti(Elemento* first, std::size_t n, Ordinamento& o) {
+    const unsigned fili = n >= ordinaInParallelo.load(std::memory_order_relaxed) ? rtl::Workers() : 1;
+    if (fili < 2) {
+        OrdinaDa(first, first + n, 0, 0, o);
+        return Indici(first, n);
+    }
+    // Entries whose first words are loaded: by those, then by the rest.
+    const auto precede = [&o](const Elemento& a, const Elemento& b) {
+        if (a.parola != b.parola) return a.parola < b.parola;
+        if (a.dopo[0] != b.dopo[0]) return a.dopo[0] < b.dopo[0];
+        if (a.dopo[1] != b.dopo[1]) return a.dopo[1] < b.dopo[1];
+        return o.PrecedeDa(a, b, 24);
+    };
+    // Enough buckets to share out evenly, a sample of 64 entries a bucket.
+    const std::size_t secchi = 8 * std::size_t(fili);
+    constexpr std::size_t kCampione = 64;
+    std::vector<Elemento> campioni(secchi * kCampione);
+    for (std::size_t k = 0; k < campioni.size(); ++k) {
+        campioni[k] = first[k * n / campioni.size()];
+        o.Carica(campioni[k], 0);
+    }
+    std::sort(campioni.begin(), campioni.end(), precede);
+    std::vector<Elemento> divisori;
+    for (std::size_t b = 1; b < secchi; ++b)
+        divisori.push_back(campioni[b * kCampione]);
+
+    // Each thread's run: its entries' buckets and how many fall in each.
+    const auto inizio = [&](std::size_t t) { return t * n / fili; };
+    rtl::BigArray<std::uint8_t> secchio(n);
+    std::vector<std::vector<std::size_t>> posto(fili, std::vector<std::size_t>(secchi));
+    rtl::InParallel(fili, [&](std::size_t t) {
+        for (std::size_t i = inizio(t); i < inizio(t + 1); ++i) {
+            if (i + 8 < n) __builtin_prefetch(o.Dati(first[i + 8]));
+            o.Carica(first[i], 0);
+            const std::size_t b = std::size_t(
+                std::upper_bound(divisori.begin(), divisori.end(), first[i], precede) - divisori.begin());
+            secchio[i] = std::uint8_t(b);
+            ++posto[t][b];
+        }
+    });
+    // The counts become where each run's entries of each bucket go: the
+    // buckets in their order, in each the runs in theirs.
+    std::vector<std::size_t> limiti(secchi + 1);
+    for (std::size_t b = 0, dove = 0; b < secchi; ++b) {
+        limiti[b] = dove;
+        for (unsigned t = 0; t < fili; ++t)
+            dove += std::exchange(posto[t][b], dove);
+    }
+    limiti[secchi] = n;
+    Elemento* const secchiati = o.spare.Per(n);
+    rtl::InParallel(fili, [&](std::size_t t) {
+        for (std::size_t i = inizio(t); i < inizio(t + 1); ++i)
+            secchiati[posto[t][secchio[i]]++] = first[i];
+    });
+
+    std::vector<std::size_t> daOrdinare(secchi);
+    std::iota(daOrdinare.begin(), daOrdinare.end(), std::size_t(0));
+    std::sort(daOrdinare.begin(), daOrdinare.end(), [&](std::size_t a, std::size_t b) {
+        return limiti[a + 1] - limiti[a] > limiti[b + 1] - limiti[b];
+    });
+    rtl::BigVector<std::uint32_t> ordine(n);
+    rtl::InParallel(secchi, [&](std::size_t k) {
+        Ordinamento mio;
+        mio.righe = o.righe;
+        mio.testo = o.testo;
+        mio.posti = o.posti;
+        const std::size_t da = limiti[daOrdinare[k]], a = limiti[daOrdinare[k] + 1];
+        // The bucket's counting passes use the entries' first places, free
+        // since they were dealt.
+        mio.spare.prestata = first + da;
+        mio.spare.quantaPrestata = a - da;
+        OrdinaDa(secchiati + da, secchiati + a, 0, 3, mio);
+        for (std::size_t i = da; i < a; ++i)
+            ordine[i] = secchiati[i].indice;
+    });
     return ordine;
 }
 
@@ -397,6 +497,10 @@ rtl::BigVector<std::uint32_t> Ordina(std::size_t n, const Riga& riga, const ui::
 }
 
 } // namespace
+
+void SogliaOrdinaInParalleloPerTest(std::size_t righe) {
+    ordinaInParallelo.store(righe ? righe : kOrdinaInParallelo, std::memory_order_relaxed);
+}
 
 void OrdinaVoci(std::vector<VoceLista>& voci) {
     // Each entry sorts by its first eight bytes, packed into one word; only

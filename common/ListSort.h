@@ -47,4 +47,8 @@ rtl::BigVector<std::uint32_t> OrdineInLista(const ui::ListItems& testi);
 // The same over the texts of several lists taken one after the other.
 rtl::BigVector<std::uint32_t> OrdineInLista(std::span<const ui::ListItems> parti);
 
+// For tests: lists of `righe` lines or more (0: the program's own size) are
+// sorted by several threads.
+void SogliaOrdinaInParalleloPerTest(std::size_t righe);
+
 } // namespace common

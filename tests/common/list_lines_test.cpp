@@ -255,6 +255,12 @@ TEST(ListLines, LayoutWritesTheLineOfItsColumns) {
 class LargeLists : public ::testing::TestWithParam<int> {};
 
 TEST_P(LargeLists, FollowTheRule) {
+    // Sorted by several threads (when the processors or the forced worker
+    // count allow) from far fewer lines than the program waits for.
+    SogliaOrdinaInParalleloPerTest(65536);
+    struct Ripristina {
+        ~Ripristina() { SogliaOrdinaInParalleloPerTest(0); }
+    } ripristina;
     VociLista voci;
     std::vector<VoceLista> expected;
     unsigned seed = 11;

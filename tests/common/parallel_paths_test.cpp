@@ -69,6 +69,7 @@ TEST(ParallelPaths, OnOneProcessorNoThreadIsStarted) {
 
     // Read in parts from 8192 records (the program waits for a million).
     SogliaInParalleloPerTest(8192);
+    SogliaOrdinaInParalleloPerTest(65536);
     const FormatoRiga formato = std::move(FormatoRiga(TVisitaRec).Colonna("Veicolo", 20).Ultima("Targa"));
     VociLista voci;
     std::atomic<int> visti{0};
@@ -92,6 +93,7 @@ TEST(ParallelPaths, OnOneProcessorNoThreadIsStarted) {
                     });
     ::sched_setaffinity(0, sizeof old, &old);
     SogliaInParalleloPerTest(0);
+    SogliaOrdinaInParalleloPerTest(0);
 
     EXPECT_EQ(rtl::WorkerThreadsStarted(), started);
     EXPECT_LE(most.load(), before) << "threads while the work ran";
