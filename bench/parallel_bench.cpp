@@ -170,7 +170,7 @@ std::vector<double> Run(const std::string& self, const std::string& cpus, const 
 // What "parallel" runs for each path.
 std::string Nota(const std::string& path) {
     if (path == "filter") return "parts on rtl::InParallel from 1,000,000 records";
-    if (path == "sort") return "serial only: the sample sort went (commit b6493c0 has it)";
+    if (path == "sort") return "sample sort on rtl::InParallel from 250,000 lines";
     return "serial only: threaded chunks and writing thread went (commit b6493c0 has them)";
 }
 
