@@ -10,6 +10,7 @@
 //   BENCH_CPUS=4,5,6,7     the processors pinned to: the first one, two and four of them
 //   BENCH_ROUNDS=3         fresh processes per mode and processor count (each times 3 runs)
 //   BENCH_ONLY=filter,sort,export
+//   BENCH_KEEP=1           the data files are left in the folder
 //
 // Each cell is the median of every timed run (rounds x 3, after one untimed
 // run per process), serial and parallel processes taking turns; the spread
