@@ -13,7 +13,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 programs=(fleet drivers gate tripsheets planner list_build record_file report grid desktop)
-targets=()
+targets=(bench_parallel)
 for p in "${programs[@]}"; do targets+=("bench_$p"); done
 cmake --preset release >/dev/null || exit 1
 cmake --build --preset release -j "${BENCH_JOBS:-4}" --target "${targets[@]}" >/dev/null || exit 1
@@ -38,6 +38,23 @@ failed=()
       failed+=("$p")
     fi
   done
+  # Each export at 10,000 rows, the size of most users' archives: its
+  # ratio to the raw read and write, the target 3 as at the larger sizes.
+  if [ -z "${BENCH_ONLY:-}" ] || [[ ",$BENCH_ONLY," == *export* ]]; then
+    echo "# exports at 10,000 rows"
+    for p in fleet drivers gate tripsheets; do
+      if ! BENCH_HEADER=0 BENCH_ONLY="export: file" "$bin/bench_$p" "${1:-${TMPDIR:-/tmp}}" 10000 \
+        2> >(tee -a "$log" | grep --line-buffered '^bench_' >&2); then
+        failed+=("$p 10,000")
+      fi
+    done
+  fi
+  # The paths that may share their work among threads, serial against
+  # parallel on 1, 2 and 4 processors (see bench/README.md, "Threads").
+  echo "# threads"
+  if ! "$bin/bench_parallel" "$@" 2> >(tee -a "$log" | grep --line-buffered '^bench_' >&2); then
+    failed+=(parallel)
+  fi
   if [ ${#failed[@]} -gt 0 ]; then echo "# FAILED: ${failed[*]} (see $log)"; fi
 } | tee "$table"
 grep -q '^# FAILED' "$table" && exit 1

@@ -3,14 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <exception>
-#include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Text.h"
@@ -281,36 +275,6 @@ void ScriviFileExcel(const std::string& path, std::string_view foglio, std::span
     });
 }
 
-class PezzoExcel {
-public:
-    // Room for `n` bytes after those gathered: the caller writes there and
-    // then tells how many it wrote by Advance.
-    char* Room(std::size_t n) {
-        if (spazio_ - usati_ < n) Cresci(n);
-        return dati_.get() + usati_;
-    }
-    void Advance(std::size_t n) { usati_ += n; }
-    void Write(std::string_view bytes) {
-        if (bytes.empty()) return;
-        std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
-        usati_ += bytes.size();
-    }
-    std::string_view Bytes() const { return {dati_.get(), usati_}; }
-    void Clear() { usati_ = 0; }
-
-private:
-    void Cresci(std::size_t n) {
-        const std::size_t spazio = std::max({std::size_t(1) << 16, 2 * spazio_, usati_ + n});
-        auto dati = std::make_unique_for_overwrite<char[]>(spazio);
-        if (usati_ > 0) std::memcpy(dati.get(), dati_.get(), usati_);
-        dati_ = std::move(dati);
-        spazio_ = spazio;
-    }
-
-    std::unique_ptr<char[]> dati_;
-    std::size_t usati_ = 0, spazio_ = 0;
-};
-
 void CelleRiga::Testo(std::string_view utf8) {
     const auto write = [this](std::string_view piece) { out_->Write(piece); };
     out_->Write(kApriCella);
@@ -326,7 +290,19 @@ void CelleRiga::Testo(std::string_view utf8) {
 
 void CelleRiga::Grezzo(std::string_view cp1252) {
     // The most the cell can take: every byte written as an entity of five.
-    char* const inizio = out_->Room(kApriCella.size() + 5 * cp1252.size() + kChiudiCella.size());
+    const std::size_t massimo = kApriCella.size() + 5 * cp1252.size() + kChiudiCella.size();
+    if (massimo > rtl::BlockWriter::kBlock) {
+        // A cell longer than any field (only a caller's own text): gathered
+        // apart, then written.
+        std::string cella(kApriCella);
+        EscapedCell<true>(
+            cp1252, [&cella](std::string_view piece) { cella += piece; },
+            [&cella](std::string_view piece) { cella += piece; });
+        cella += kChiudiCella;
+        out_->Write(cella);
+        return;
+    }
+    char* const inizio = out_->Room(massimo);
     char* fine = inizio;
     const auto put = [&fine](std::string_view piece) {
         const std::size_t n = piece.size();
@@ -348,189 +324,41 @@ void CelleRiga::Grezzo(std::string_view cp1252) {
     out_->Advance(std::size_t(fine - inizio));
 }
 
-namespace {
-
-// Rows formatted on several threads, as the lists are built: an export of
-// some size, on up to four threads.
-constexpr std::size_t kInParallelo = 4096;
-unsigned Fili(std::size_t righe) {
-    return righe < kInParallelo ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-}
-
-} // namespace
-
-// Writes the rows of a file into its blocks.
+// Writes the file, its rows formatted straight into the file's blocks.
 class ScrittoreExcel {
 public:
-    // Writes rows `primo` to `fine` - 1 by `riga` into `out`.
-    static void Righe(PezzoExcel& out, std::size_t primo, std::size_t fine, const RigaExcel& riga,
-                      CelleRiga& celle) {
-        celle.out_ = &out;
-        for (std::size_t r = primo; r < fine; ++r) {
-            out.Write(kApriRiga);
-            riga(r, celle);
-            out.Write(kChiudiRiga);
-        }
-    }
-
-    // The rows from 0 to `righe` - 1 formatted in chunks by `fili` threads,
-    // each with its own writer of rows and its own cells; the calling thread
-    // writes the chunks into `out` in row order, and formats the next one
-    // itself when no thread has taken it yet. At most twice as many chunks as
-    // threads are in memory at once: a thread waits for the chunk that came
-    // before in the same place to be written. A chunk's failure (or a write's)
-    // stops the threads and is thrown here, the failures in row order.
-    static void InParallelo(rtl::BlockWriter& out, const RigaExcel& riga, const RigheInParallelo& in,
-                            std::size_t righe, unsigned fili) {
-        const std::size_t per = std::max<std::size_t>(1, in.perPezzo);
-        const std::size_t pezzi = (righe + per - 1) / per;
-        const std::size_t finestra = 2 * std::size_t(fili);
-        struct Posto {
-            PezzoExcel dati;
-            bool pronto = false; // formatted, not yet written
-            std::exception_ptr errore;
-        };
-        std::vector<Posto> posti(finestra);
-        std::mutex mutex;
-        std::condition_variable cambiato;
-        std::size_t presi = 0;   // chunks a thread has taken
-        std::size_t scritti = 0; // chunks written into the file
-        bool fermo = false;
-
-        const auto formatta = [&](std::size_t k, const RigaExcel& scrittore, CelleRiga& celle) {
-            Posto& posto = posti[k % finestra];
-            try {
-                posto.dati.Clear();
-                Righe(posto.dati, k * per, std::min(righe, (k + 1) * per), scrittore, celle);
-            } catch (...) {
-                // Carried to the calling thread, which throws it again.
-                posto.errore = std::current_exception();
-            }
-            {
-                const std::lock_guard lock(mutex);
-                posto.pronto = true;
-            }
-            cambiato.notify_all();
-        };
-
-        std::vector<RigaExcel> scrittori;
-        scrittori.reserve(fili);
-        for (unsigned t = 0; t < fili; ++t)
-            scrittori.push_back(in.nuova());
-        const auto lavora = [&](unsigned t) {
-            PezzoExcel nessuno;
-            CelleRiga celle(nessuno);
-            for (;;) {
-                std::size_t k;
-                {
-                    std::unique_lock lock(mutex);
-                    cambiato.wait(lock,
-                                  [&] { return fermo || presi == pezzi || presi < scritti + finestra; });
-                    if (fermo || presi == pezzi) return;
-                    k = presi++;
-                }
-                formatta(k, scrittori[t], celle);
-            }
-        };
-
-        std::vector<std::thread> threads;
-        const auto ferma = [&] {
-            {
-                const std::lock_guard lock(mutex);
-                fermo = true;
-            }
-            cambiato.notify_all();
-            for (std::thread& t : threads)
-                t.join();
-        };
-        try {
-            try {
-                threads.reserve(fili);
-                for (unsigned t = 0; t < fili; ++t)
-                    threads.emplace_back(lavora, t);
-            } catch (const std::system_error&) {
-                // No more threads to be had: the calling thread formats what
-                // they leave.
-            }
-            PezzoExcel nessuno;
-            CelleRiga celle(nessuno);
-            for (std::size_t k = 0; k < pezzi; ++k) {
-                Posto& posto = posti[k % finestra];
-                std::unique_lock lock(mutex);
-                if (presi == k) {
-                    ++presi;
-                    lock.unlock();
-                    formatta(k, riga, celle);
-                    lock.lock();
-                }
-                cambiato.wait(lock, [&] { return posto.pronto; });
-                lock.unlock();
-                if (posto.errore) std::rethrow_exception(posto.errore);
-                out.Write(posto.dati.Bytes());
-                lock.lock();
-                posto.pronto = false;
-                ++scritti;
-                lock.unlock();
-                cambiato.notify_all();
-            }
-        } catch (...) {
-            ferma();
-            throw;
-        }
-        ferma();
-    }
-
     static void File(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
-                     std::size_t righe, const RigaExcel& riga, const RigheInParallelo& inParallelo) {
-        const std::size_t parallele = std::min(righe, inParallelo.righe);
-        const unsigned fili = Fili(parallele);
+                     std::size_t righe, const RigaExcel& riga) {
         rtl::WriteFileInBlocks(path, [&](rtl::BlockWriter& out) {
-            PezzoExcel pezzo;
-            CelleRiga celle(pezzo);
-            const auto scarica = [&] {
-                out.Write(pezzo.Bytes());
-                pezzo.Clear();
-            };
-            ScriviTesto([&](std::string_view markup) { pezzo.Write(markup); },
+            CelleRiga celle(out);
+            ScriviTesto([&](std::string_view markup) { out.Write(markup); },
                         [&](std::string_view piece) {
                             unsigned char any = 0;
                             for (char c : piece)
                                 any |= static_cast<unsigned char>(c);
                             if (any < 0x80) {
-                                pezzo.Write(piece);
+                                out.Write(piece);
                             } else {
                                 celle.cp1252_.clear();
                                 rtl::AppendUtf8AsCp1252(celle.cp1252_, piece);
-                                pezzo.Write(celle.cp1252_);
+                                out.Write(celle.cp1252_);
                             }
                         },
                         [&] {
-                            std::size_t r = 0;
-                            if (fili > 1) {
-                                scarica();
-                                InParallelo(out, riga, inParallelo, parallele, fili);
-                                r = parallele;
-                            }
-                            // The rest a row at a time, gathered up to a block.
-                            for (; r < righe; ++r) {
-                                Righe(pezzo, r, r + 1, riga, celle);
-                                if (pezzo.Bytes().size() >= rtl::BlockWriter::kBlock) scarica();
+                            for (std::size_t r = 0; r < righe; ++r) {
+                                out.Write(kApriRiga);
+                                riga(r, celle);
+                                out.Write(kChiudiRiga);
                             }
                         },
                         foglio, colonne);
-            scarica();
         });
     }
 };
 
 void ScriviFileExcel(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
                      std::size_t righe, const RigaExcel& riga) {
-    ScrittoreExcel::File(path, foglio, colonne, righe, riga, {});
-}
-
-void ScriviFileExcel(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
-                     std::size_t righe, const RigaExcel& riga, const RigheInParallelo& inParallelo) {
-    ScrittoreExcel::File(path, foglio, colonne, righe, riga, inParallelo);
+    ScrittoreExcel::File(path, foglio, colonne, righe, riga);
 }
 
 } // namespace common

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace rtl {
+class BlockWriter;
+}
+
 namespace common {
 
 struct ColonnaExcel {
@@ -59,29 +63,6 @@ using RigaExcel = std::function<void(std::size_t riga, CelleRiga& celle)>;
 void ScriviFileExcel(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
                      std::size_t righe, const RigaExcel& riga);
 
-// The first rows of a file that may be formatted on several threads at once:
-// in chunks of `perPezzo` rows from row 0 (a block of the caller's reads),
-// each chunk by one thread with a writer of rows of its own.
-struct RigheInParallelo {
-    std::size_t righe = 0;
-    std::size_t perPezzo = 1;
-    // A writer of those rows for one thread (its own reader, its own
-    // scratch), made on the calling thread and then called on that one
-    // thread only, while the other threads call theirs.
-    std::function<RigaExcel()> nuova;
-};
-
-// The same file with its rows from 0 to `inParallelo.righe` - 1 formatted on
-// up to four threads, as a long list is built, when they are many; the
-// chunks go into the file in row order, a few at a time in memory. `riga`
-// writes the other rows (and any row, on the calling thread). A failure of
-// a chunk is thrown here, as from `riga`.
-void ScriviFileExcel(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
-                     std::size_t righe, const RigaExcel& riga, const RigheInParallelo& inParallelo);
-
-// The bytes of a part of the file, gathered in memory.
-class PezzoExcel;
-
 // The cells of one data row, written into the file as they are given, one
 // call per cell from the first column to the last.
 class CelleRiga {
@@ -94,9 +75,9 @@ public:
 
 private:
     friend class ScrittoreExcel;
-    explicit CelleRiga(PezzoExcel& out) : out_(&out) {}
-    PezzoExcel* out_;    // where the row goes
-    std::string cp1252_; // a run of other than ASCII characters, converted
+    explicit CelleRiga(rtl::BlockWriter& out) : out_(&out) {}
+    rtl::BlockWriter* out_; // the file's blocks, where the row goes
+    std::string cp1252_;    // a run of other than ASCII characters, converted
 };
 
 } // namespace common

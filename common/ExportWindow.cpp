@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 
@@ -16,9 +17,9 @@ namespace common {
 
 namespace {
 
-// The records needed to write one file block or to draw a screenful of rows
-// are read at once: about 1 MiB, or 64 records.
-constexpr std::size_t kBloccoEsportazione = 1 << 20;
+// The records read at once to write the file or to draw a screenful of
+// rows: about 1 MiB (fewer when the rows are fewer), or 64 records.
+constexpr std::size_t kBloccoEsportazione = 256 << 10;
 constexpr std::size_t kBloccoGriglia = 64;
 
 // A configuration that names no archive exports the one preset in `archivio`.
@@ -131,36 +132,34 @@ private:
 namespace {
 
 // The records of the grid's rows read again as the file is written, a block
-// at a time: the export's one pass over the archive, each thread over the
-// blocks of its chunks. An archive that has lost records since the grid was
-// filled fails the export.
+// at a time: the export's one pass over the archive. The block takes at most
+// as many records as there are rows, and is filled by each read before it is
+// looked at (never cleared). An archive that has lost records since the grid
+// was filled fails the export.
 class RecordDaEsportare {
 public:
     RecordDaEsportare(const std::string& archivio, const RecordType& record, std::size_t righe)
-        : archivio_(archivio, record), size_(record.size), righe_(righe), blocco_(PerBlocco(record) * size_) {
-    }
-
-    // The records read at once.
-    static std::size_t PerBlocco(const RecordType& record) {
-        return std::max<std::size_t>(1, kBloccoEsportazione / record.size);
-    }
+        : archivio_(archivio, record), size_(record.size), righe_(righe),
+          perBlocco_(std::max<std::size_t>(1, std::min(righe, kBloccoEsportazione / record.size))),
+          blocco_(std::make_unique_for_overwrite<std::uint8_t[]>(perBlocco_ * size_)) {}
 
     // The bytes of the record of row `riga`, valid until the next call.
     std::span<const std::uint8_t> Record(std::size_t riga) {
         if (riga < primo_ || riga >= primo_ + letti_) {
             primo_ = riga;
-            const std::size_t quanti = std::min(blocco_.size() / size_, righe_ - riga);
-            letti_ = archivio_.LeggiDa(std::int64_t(riga) + 1, std::span(blocco_).first(quanti * size_));
+            const std::size_t quanti = std::min(perBlocco_, righe_ - riga);
+            letti_ = archivio_.LeggiDa(std::int64_t(riga) + 1, std::span(blocco_.get(), quanti * size_));
             if (letti_ == 0) throw AccessoArchivio("archivio accorciato");
         }
-        return std::span(blocco_).subspan((riga - primo_) * size_, size_);
+        return std::span<const std::uint8_t>(blocco_.get() + (riga - primo_) * size_, size_);
     }
 
 private:
     Archivio archivio_;
     std::size_t size_;
     std::size_t righe_;
-    std::vector<std::uint8_t> blocco_;
+    std::size_t perBlocco_;
+    std::unique_ptr<std::uint8_t[]> blocco_;
     std::size_t primo_ = 0, letti_ = 0;
 };
 
@@ -204,36 +203,27 @@ void Esportazione::Esporta() {
         const std::size_t righe = std::size_t(grd_.RowCount());
         if (grd_.Source() != nullptr && grd_.Source() == celle_.get()) {
             const std::size_t daArchivio = std::size_t(grd_.SourceRows());
-            // A writer of rows with its own reader of the records and its own
-            // scratch: one for the calling thread, one for each thread that
-            // formats the records' rows. The grid is only read meanwhile (a
-            // cell set over the source is looked up, nothing is cached); the
-            // rows the user added after the records are written on the
-            // calling thread.
-            const auto nuova = [&] {
-                auto record = std::make_shared<RecordDaEsportare>(archivio_, *config_.record, daArchivio);
-                return RigaExcel([this, daArchivio, record, unite = std::string()](std::size_t riga,
-                                                                                   CelleRiga& celle) mutable {
-                    const int row = int(riga);
-                    if (riga >= daArchivio) {
-                        for (std::size_t i = 0; i < intestazioni_.size(); ++i)
-                            celle.Testo(grd_.CellView(int(i) + 1, row));
-                        return;
-                    }
-                    // The record's cells straight from its bytes, but for a cell
-                    // the user edited in the grid.
-                    const std::span<const std::uint8_t> bytes = record->Record(riga);
-                    for (std::size_t i = 0; i < intestazioni_.size(); ++i) {
-                        if (const std::string* s = grd_.SetOverSource(int(i) + 1, row))
-                            celle.Testo(*s);
-                        else
-                            celle.Grezzo(campi_->Cella(bytes, i, unite));
-                    }
-                });
-            };
-            // Chunks of one block of records each, read by one thread.
-            ScriviFileExcel(path, config_.foglio, intestazioni_, righe, nuova(),
-                            {daArchivio, RecordDaEsportare::PerBlocco(*config_.record), nuova});
+            RecordDaEsportare record(archivio_, *config_.record, daArchivio);
+            std::string unite;
+            ScriviFileExcel(path, config_.foglio, intestazioni_, righe,
+                            [&](std::size_t riga, CelleRiga& celle) {
+                                const int row = int(riga);
+                                if (riga >= daArchivio) {
+                                    // A row the user added after the records.
+                                    for (std::size_t i = 0; i < intestazioni_.size(); ++i)
+                                        celle.Testo(grd_.CellView(int(i) + 1, row));
+                                    return;
+                                }
+                                // The record's cells straight from its bytes, but for a cell
+                                // the user edited in the grid.
+                                const std::span<const std::uint8_t> bytes = record.Record(riga);
+                                for (std::size_t i = 0; i < intestazioni_.size(); ++i) {
+                                    if (const std::string* s = grd_.SetOverSource(int(i) + 1, row))
+                                        celle.Testo(*s);
+                                    else
+                                        celle.Grezzo(campi_->Cella(bytes, i, unite));
+                                }
+                            });
         } else {
             ScriviFileExcel(path, config_.foglio, intestazioni_, righe,
                             [this](std::size_t colonna, std::size_t riga) {

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "common/Archive.h"
+#include "platform/rtl/Parallel.h"
 #include "platform/rtl/Text.h"
 
 namespace common {
@@ -394,6 +393,7 @@ public:
         parti.push_back(std::move(voci));
     }
 
+    rtl::BigMemoryUse uso;                // the list's memory is kept for the next list (see BigMemoryUse)
     FormatoRiga formato;                  // a copy: the list may outlive the window's layout
     std::vector<ui::ListItems> parti;     // the entries, in file order
     std::vector<std::size_t> inizi{0};    // the first entry of each part, then the count
@@ -442,8 +442,8 @@ void ScriviPezzo(const FormatoRiga& formato, const FiltroRecord& filtro, const A
 }
 
 // The records of the archive (`count` of them) that `filtro` accepts
-// listed by `fili` threads at once, each over a run of it: reading and
-// writing entries take a fraction of the time. False, with nothing listed,
+// listed in `fili` runs of it, on as many threads at once (rtl::InParallel):
+// reading and writing entries take a fraction of the time. False, with nothing listed,
 // when a record has no entry. A failure keeps the entries of the records
 // before it, and is rethrown.
 bool VociInParallelo(VociLista& voci, RigheDaVoci& righe, const FiltroRecord& filtro,
@@ -452,25 +452,11 @@ bool VociInParallelo(VociLista& voci, RigheDaVoci& righe, const FiltroRecord& fi
     // Each thread its own copy of the layout (it reuses a buffer).
     const std::vector<FormatoRiga> formati(fili, righe.formato);
     const std::size_t per = (count + fili - 1) / fili;
-    const auto scrivi = [&](unsigned t) {
-        const std::size_t primo = std::min(count, std::size_t(t) * per);
+    rtl::InParallel(fili, [&](std::size_t t) {
+        const std::size_t primo = std::min(count, t * per);
         ScriviPezzo(formati[t], filtro, archivio, std::int64_t(primo),
                     std::int64_t(std::min(per, count - primo)), room, pezzi[t]);
-    };
-    std::vector<std::thread> threads;
-    unsigned avviati = 1;
-    try {
-        threads.reserve(fili - 1);
-        for (; avviati < fili; ++avviati)
-            threads.emplace_back(scrivi, avviati);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the runs left are written here.
-    }
-    scrivi(0);
-    for (unsigned t = avviati; t < fili; ++t)
-        scrivi(t);
-    for (std::thread& t : threads)
-        t.join();
+    });
 
     std::exception_ptr errore;
     std::size_t tenuti = 0;
@@ -494,17 +480,28 @@ bool VociInParallelo(VociLista& voci, RigheDaVoci& righe, const FiltroRecord& fi
     return true;
 }
 
-// Records listed by several threads: an archive of some size, with no
-// filter or one that may run on several threads at once.
-constexpr std::size_t kInParallelo = 8192;
+// Records listed by several threads: an archive of a million records or
+// more, with no filter or one that may run on several threads at once.
+// Reading and filtering are bound by the memory's speed: side by side
+// (bench_parallel, see bench/README.md "Threads") the parts gained 1.6x on
+// four processors at a million records, but at most 1.2x up to 500,000,
+// and lost on two at 100,000.
+constexpr std::size_t kInParallelo = 1000000;
+std::atomic<std::size_t> inParallelo{kInParallelo};
 unsigned Fili(std::size_t count) {
-    if (count < kInParallelo) return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    return count < inParallelo.load(std::memory_order_relaxed) ? 1 : rtl::Workers();
 }
 } // namespace
 
+void SogliaInParalleloPerTest(std::size_t records) {
+    inParallelo.store(records ? records : kInParallelo, std::memory_order_relaxed);
+}
+
 void CostruisciVoci(VociLista& voci, const std::string& path, const FormatoRiga& formato,
                     const FiltroRecord& filtro, bool ordinata) {
+    // The large arrays the build makes and drops serve its later ones, and
+    // an earlier list's those of this one (see rtl::BigMemoryUse).
+    const rtl::BigMemoryUse memoria;
     voci.clear();
     std::shared_ptr<RigheDaVoci> righe;
     if (formato.conVoci_) righe = std::make_shared<RigheDaVoci>(formato);
@@ -536,12 +533,7 @@ void CostruisciVoci(VociLista& voci, const std::string& path, const FormatoRiga&
         // enough).
         std::size_t room = (righe ? formato.massimoVoce_ : formato.massimo_) + kMargine;
         if (righe && (!filtro || filtro.indipendente) && Fili(count) > 1) {
-            std::optional<MemoriaOrdine> memoria;
-            // The sort's memory readied meanwhile, when its size is known.
-            if (ordinata && !filtro) memoria.emplace(count);
-            const bool fatte = VociInParallelo(voci, *righe, filtro, archivio, count, room, Fili(count));
-            memoria.reset();
-            if (fatte) {
+            if (VociInParallelo(voci, *righe, filtro, archivio, count, room, Fili(count))) {
                 consegna();
                 return;
             }

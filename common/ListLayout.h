@@ -99,7 +99,7 @@ private:
 // about the records one at a time, in file order, unless it is made with
 // FiltroIndipendente: it then reads only the record it is given (no state of
 // its own, nothing it changes), and a long archive is filtered by several
-// threads at once, each over a part of it.
+// threads at once, each over a part of it (see CONTRIBUTING.md, "Threads").
 struct FiltroRecord {
     FiltroRecord() = default;
     template <class F>
@@ -126,5 +126,9 @@ template <class F> FiltroRecord FiltroIndipendente(F f) {
 // while reading throws, with the entries built so far in `voci`.
 void CostruisciVoci(VociLista& voci, const std::string& path, const FormatoRiga& formato,
                     const FiltroRecord& filtro, bool ordinata);
+
+// For tests: archives of `records` or more (0: the program's own size, a
+// million) are listed in parts on several threads.
+void SogliaInParalleloPerTest(std::size_t records);
 
 } // namespace common

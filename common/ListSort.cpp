@@ -5,11 +5,11 @@
 #include <bit>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <numeric>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
+
+#include "platform/rtl/Parallel.h"
 
 namespace common {
 
@@ -369,38 +369,13 @@ void OrdinaDa(Elemento* first, Elemento* last, std::size_t depth, int pronte, Or
     }
 }
 
-// Lists this long are sorted by several threads.
-constexpr std::size_t kOrdinaInParallelo = 65536;
-
-// Runs `lavoro(t)` for t from 0 to fili-1, each on a thread of its own (0 on
-// the calling one); a failure is thrown again here once all have ended.
-void InParallelo(unsigned fili, const std::function<void(unsigned)>& lavoro) {
-    std::vector<std::exception_ptr> errori(fili);
-    const auto esegui = [&](unsigned t) {
-        try {
-            lavoro(t);
-        } catch (...) {
-            // Carried to the calling thread, which throws it again.
-            errori[t] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    unsigned avviati = 1;
-    try {
-        threads.reserve(fili - 1);
-        for (; avviati < fili; ++avviati)
-            threads.emplace_back(esegui, avviati);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the work left is done here.
-    }
-    esegui(0);
-    for (unsigned t = avviati; t < fili; ++t)
-        esegui(t);
-    for (std::thread& t : threads)
-        t.join();
-    for (const std::exception_ptr& e : errori)
-        if (e) std::rethrow_exception(e);
-}
+// Lists this long are sorted by several threads. Side by side
+// (bench_parallel, see bench/README.md "Threads"), on a quiet machine, the
+// sample sort of a year's lines gained 2.1-2.4x on four processors and
+// 1.2-1.4x on two from 250,000 to 1,000,000 lines, and lost on four at
+// 100,000.
+constexpr std::size_t kOrdinaInParallelo = 250000;
+std::atomic<std::size_t> ordinaInParallelo{kOrdinaInParallelo};
 
 // The order of the `n` sorted elements at `first`: their indices.
 rtl::BigVector<std::uint32_t> Indici(const Elemento* first, std::size_t n) {
@@ -418,8 +393,7 @@ rtl::BigVector<std::uint32_t> Indici(const Elemento* first, std::size_t n) {
 // the largest first, by whichever thread is free, and come one after the
 // other. Dealing loads each entry's first words, where its sort begins.
 rtl::BigVector<std::uint32_t> OrdinaTutti(Elemento* first, std::size_t n, Ordinamento& o) {
-    const unsigned fili =
-        n >= kOrdinaInParallelo ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
+    const unsigned fili = n >= ordinaInParallelo.load(std::memory_order_relaxed) ? rtl::Workers() : 1;
     if (fili < 2) {
         OrdinaDa(first, first + n, 0, 0, o);
         return Indici(first, n);
@@ -448,7 +422,7 @@ rtl::BigVector<std::uint32_t> OrdinaTutti(Elemento* first, std::size_t n, Ordina
     const auto inizio = [&](std::size_t t) { return t * n / fili; };
     rtl::BigArray<std::uint8_t> secchio(n);
     std::vector<std::vector<std::size_t>> posto(fili, std::vector<std::size_t>(secchi));
-    InParallelo(fili, [&](unsigned t) {
+    rtl::InParallel(fili, [&](std::size_t t) {
         for (std::size_t i = inizio(t); i < inizio(t + 1); ++i) {
             if (i + 8 < n) __builtin_prefetch(o.Dati(first[i + 8]));
             o.Carica(first[i], 0);
@@ -468,7 +442,7 @@ rtl::BigVector<std::uint32_t> OrdinaTutti(Elemento* first, std::size_t n, Ordina
     }
     limiti[secchi] = n;
     Elemento* const secchiati = o.spare.Per(n);
-    InParallelo(fili, [&](unsigned t) {
+    rtl::InParallel(fili, [&](std::size_t t) {
         for (std::size_t i = inizio(t); i < inizio(t + 1); ++i)
             secchiati[posto[t][secchio[i]]++] = first[i];
     });
@@ -478,25 +452,20 @@ rtl::BigVector<std::uint32_t> OrdinaTutti(Elemento* first, std::size_t n, Ordina
     std::sort(daOrdinare.begin(), daOrdinare.end(), [&](std::size_t a, std::size_t b) {
         return limiti[a + 1] - limiti[a] > limiti[b + 1] - limiti[b];
     });
-    std::atomic<std::size_t> prossimo{0};
     rtl::BigVector<std::uint32_t> ordine(n);
-    InParallelo(fili, [&](unsigned) {
+    rtl::InParallel(secchi, [&](std::size_t k) {
         Ordinamento mio;
         mio.righe = o.righe;
         mio.testo = o.testo;
         mio.posti = o.posti;
-        for (;;) {
-            const std::size_t k = prossimo.fetch_add(1, std::memory_order_relaxed);
-            if (k >= secchi) break;
-            const std::size_t da = limiti[daOrdinare[k]], a = limiti[daOrdinare[k] + 1];
-            // The bucket's counting passes use the entries' first places,
-            // free since they were dealt.
-            mio.spare.prestata = first + da;
-            mio.spare.quantaPrestata = a - da;
-            OrdinaDa(secchiati + da, secchiati + a, 0, 3, mio);
-            for (std::size_t i = da; i < a; ++i)
-                ordine[i] = secchiati[i].indice;
-        }
+        const std::size_t da = limiti[daOrdinare[k]], a = limiti[daOrdinare[k] + 1];
+        // The bucket's counting passes use the entries' first places, free
+        // since they were dealt.
+        mio.spare.prestata = first + da;
+        mio.spare.quantaPrestata = a - da;
+        OrdinaDa(secchiati + da, secchiati + a, 0, 3, mio);
+        for (std::size_t i = da; i < a; ++i)
+            ordine[i] = secchiati[i].indice;
     });
     return ordine;
 }
@@ -528,6 +497,10 @@ rtl::BigVector<std::uint32_t> Ordina(std::size_t n, const Riga& riga, const ui::
 }
 
 } // namespace
+
+void SogliaOrdinaInParalleloPerTest(std::size_t righe) {
+    ordinaInParallelo.store(righe ? righe : kOrdinaInParallelo, std::memory_order_relaxed);
+}
 
 void OrdinaVoci(std::vector<VoceLista>& voci) {
     // Each entry sorts by its first eight bytes, packed into one word; only
@@ -569,30 +542,11 @@ rtl::BigVector<std::uint32_t> OrdineInLista(std::span<const ui::ListItems> parti
     });
 }
 
-MemoriaOrdine::MemoriaOrdine(std::size_t n) {
-    // The elements, the room for counting passes and the places of texts
-    // of several parts.
-    for (const std::size_t bytes : {n * sizeof(Elemento), n * sizeof(Elemento), n * sizeof(const char*)})
-        blocchi_.emplace_back(bytes);
-    try {
-        thread_ = std::thread([this] {
-            for (const rtl::BigArray<std::byte>& b : blocchi_)
-                std::memset(b.data(), 0, b.size());
-        });
-    } catch (const std::system_error&) {
-        // No thread: the sort touches its memory itself.
-    }
-}
-
-void MemoriaOrdine::Cedi() {
-    if (thread_.joinable()) thread_.join();
-    blocchi_.clear();
-}
-
 void OrdinaVoci(VociLista& voci) {
     // Only the places of the lines in their buffer and their numbers move.
     const std::size_t n = voci.righe.size();
     if (n < 2) return;
+    const rtl::BigMemoryUse memoria; // the sort's arrays serve the new order's
     voci.righe.Keep();
     const rtl::BigVector<std::uint32_t> ordine = OrdineInLista(voci.righe);
     rtl::BigVector<std::uint32_t> numeri(n);

@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/rtl/BigMemory.h"
@@ -48,22 +47,8 @@ rtl::BigVector<std::uint32_t> OrdineInLista(const ui::ListItems& testi);
 // The same over the texts of several lists taken one after the other.
 rtl::BigVector<std::uint32_t> OrdineInLista(std::span<const ui::ListItems> parti);
 
-// The memory a sort of `n` texts will take, readied on a thread of its own
-// while the texts are still being written: fresh memory is slow to touch
-// the first time (above all on virtual machines). Held until the object goes
-// (or Cedi), then kept for the sort that follows (see rtl::BigMemory).
-class MemoriaOrdine {
-public:
-    explicit MemoriaOrdine(std::size_t n);
-    ~MemoriaOrdine() { Cedi(); }
-    MemoriaOrdine(const MemoriaOrdine&) = delete;
-    MemoriaOrdine& operator=(const MemoriaOrdine&) = delete;
-    // Waits for the thread and hands the memory over.
-    void Cedi();
-
-private:
-    std::vector<rtl::BigArray<std::byte>> blocchi_;
-    std::thread thread_;
-};
+// For tests: lists of `righe` lines or more (0: the program's own size) are
+// sorted by several threads.
+void SogliaOrdinaInParalleloPerTest(std::size_t righe);
 
 } // namespace common

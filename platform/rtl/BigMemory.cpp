@@ -1,11 +1,15 @@
 #include "platform/rtl/BigMemory.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace rtl {
@@ -14,10 +18,11 @@ namespace {
 // The unit of mapping, and the size of the blocks that middle-sized requests
 // share.
 constexpr std::size_t kLastra = std::size_t(2) << 20;
-// Freed blocks kept for the next large list (up to this much in all, about
-// what a list of a million records takes): a list built again takes memory
-// already mapped and faulted in.
+// Freed blocks kept while a BigMemoryUse is alive (up to this much in all,
+// about what a list of a million records takes).
 constexpr std::size_t kKeptMax = std::size_t(256) << 20;
+// How long kept blocks wait, after the last use ended, for the next one.
+constexpr std::chrono::steady_clock::duration kIdle = std::chrono::seconds(3);
 
 std::size_t Mapped(std::size_t bytes) {
     return (bytes + kLastra - 1) & ~(kLastra - 1);
@@ -37,6 +42,13 @@ struct Blocks {
     std::unordered_map<void*, std::size_t> live; // blocks in use, by their mapped size
     std::multimap<std::size_t, void*> kept;      // freed blocks, by size
     std::size_t keptBytes = 0;
+    int uses = 0; // BigMemoryUse alive
+    // When the last use ended; blocks freed since are kept too, until the
+    // idle time has passed with no use and Reap gives them back.
+    std::chrono::steady_clock::time_point lastEnd;
+    std::chrono::steady_clock::duration idle = kIdle;
+    bool reaping = false; // Reap is waiting
+    std::condition_variable changed;
     std::unordered_map<void*, Lastra*> pieces; // pieces in use, by their slab
     Lastra* current = nullptr;                 // the slab being cut
 };
@@ -82,14 +94,15 @@ void* Block(Blocks& b, std::size_t size) {
     return p;
 }
 
-// Gives a block back: kept for the next request while the kept ones stay
-// within kKeptMax, else unmapped. Under the lock.
+// Gives a block back: kept for the next request while a BigMemoryUse is
+// alive or the idle time after the last one runs, and the kept ones stay
+// within kKeptMax; else unmapped. Under the lock.
 void Release(Blocks& b, void* p, std::size_t size) noexcept {
     if (const auto it = b.live.find(p); it != b.live.end()) {
         size = it->second;
         b.live.erase(it);
     }
-    if (b.keptBytes + size <= kKeptMax) {
+    if ((b.uses > 0 || b.reaping) && b.keptBytes + size <= kKeptMax) {
         try {
             b.kept.emplace(size, p);
             b.keptBytes += size;
@@ -101,6 +114,73 @@ void Release(Blocks& b, void* p, std::size_t size) noexcept {
     ::munmap(p, size);
 }
 } // namespace
+
+namespace {
+// Every kept block, and the slab being cut when none of it is in use, back
+// to the system. Under the lock.
+void GiveBack(Blocks& b) {
+    for (const auto& [size, p] : b.kept)
+        ::munmap(p, size);
+    b.kept.clear();
+    b.keptBytes = 0;
+    if (b.current && b.current->pieces == 0) {
+        b.live.erase(b.current->base);
+        ::munmap(b.current->base, kLastra);
+        delete b.current;
+        b.current = nullptr;
+    }
+}
+
+// Waits until no use has been alive for the idle time, then gives every
+// kept block back and ends. Runs on a thread of its own, one at a time.
+void Reap(Blocks& b) {
+    std::unique_lock lock(b.mutex);
+    for (;;) {
+        const auto idle = std::chrono::steady_clock::now() - b.lastEnd;
+        if (b.uses == 0 && idle >= b.idle) break;
+        b.changed.wait_for(lock, b.uses > 0 ? b.idle : b.idle - idle);
+    }
+    GiveBack(b);
+    b.reaping = false;
+}
+} // namespace
+
+BigMemoryUse::BigMemoryUse() {
+    Blocks& b = Blocchi();
+    const std::lock_guard lock(b.mutex);
+    ++b.uses;
+}
+
+BigMemoryUse::~BigMemoryUse() {
+    Blocks& b = Blocchi();
+    const std::lock_guard lock(b.mutex);
+    if (--b.uses > 0) return;
+    b.lastEnd = std::chrono::steady_clock::now();
+    if (b.reaping) {
+        b.changed.notify_all();
+        return;
+    }
+    if (b.kept.empty() && !(b.current && b.current->pieces == 0)) return;
+    try {
+        std::thread([&b] { Reap(b); }).detach();
+        b.reaping = true;
+    } catch (const std::system_error&) {
+        GiveBack(b); // no thread to wait with: given back now
+    }
+}
+
+void SetBigMemoryIdleForTesting(std::chrono::milliseconds idle) {
+    Blocks& b = Blocchi();
+    const std::lock_guard lock(b.mutex);
+    b.idle = idle;
+    b.changed.notify_all();
+}
+
+std::size_t KeptBigBytes() {
+    Blocks& b = Blocchi();
+    const std::lock_guard lock(b.mutex);
+    return b.keptBytes;
+}
 
 void* AllocateBig(std::size_t bytes) {
     if (bytes < kBigBytes) return ::operator new(bytes);

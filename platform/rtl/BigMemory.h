@@ -4,8 +4,16 @@
 // mapped on its own, in small pages (never the system's transparent huge
 // pages, whose first touch is the slower: see Map); blocks under 2 MiB are
 // cut from shared 2 MiB blocks. Smaller blocks come from operator new.
-// Freed blocks are kept, up to 256 MiB in all, for the next large request:
-// a list built again finds its memory ready, already faulted in.
+// Freed blocks are kept for the next large request while a list uses them
+// (a BigMemoryUse: a list's build, its sort, the lines of a list shown) and
+// for 3 s after the last such use ends, up to 256 MiB in all (about one list
+// of a million records): a list built again, as a search is repeated, finds
+// its memory ready, already faulted in (a fresh page costs microseconds to
+// touch, on a virtual machine tens). Then every kept block goes back to the
+// system, by a thread that only waits for that idle time: a window that
+// closes drops its list, and its memory goes back 3 s later. Nothing else
+// readies or holds memory ahead of its use.
+#include <chrono>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -18,6 +26,22 @@ inline constexpr std::size_t kBigBytes = std::size_t(64) << 10;
 // size given to AllocateBig.
 void* AllocateBig(std::size_t bytes);
 void FreeBig(void* p, std::size_t bytes) noexcept;
+
+// While one is alive, freed blocks are kept for the next request (see
+// above); when the last one has ended for the idle time, the kept blocks
+// are given back. Held by the work or the list that needs it.
+class BigMemoryUse {
+public:
+    BigMemoryUse();
+    ~BigMemoryUse();
+    BigMemoryUse(const BigMemoryUse&) = delete;
+    BigMemoryUse& operator=(const BigMemoryUse&) = delete;
+};
+
+// The bytes of freed blocks kept mapped (for tests).
+std::size_t KeptBigBytes();
+// For tests: the idle time after which kept blocks go back.
+void SetBigMemoryIdleForTesting(std::chrono::milliseconds idle);
 
 template <class T> struct BigAllocator {
     using value_type = T;

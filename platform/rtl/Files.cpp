@@ -364,77 +364,14 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
     ReplaceFile(path, [&](int out) { WriteAll(out, bytes.data(), bytes.size(), -1, path); });
 }
 
-// The thread that writes the blocks into the file, one block behind the
-// filling, and the two blocks: one being filled, the other being written.
+// The block being filled and the file it goes into, written on the calling
+// thread. (A thread writing one block behind the filling gained nothing
+// measurable: see bench/README.md, "Threads".)
 class BlockWriter::Disk {
 public:
-    Disk(int fd, const std::string& path) : fd_(fd), path_(path) {
-        try {
-            thread_ = std::thread([this] { Run(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: each block is written as it is handed over.
-        }
-    }
-    ~Disk() {
-        if (!thread_.joinable()) return;
-        {
-            const std::lock_guard lock(mutex_);
-            ended_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
+    Disk(int fd, const std::string& path) : fd_(fd), path_(path) {}
 
-    char* Block(int i) { return blocks_[i].get(); }
-
-    // Hands `size` bytes of `data` over to be written, once the block
-    // handed over before is written; a failure of an earlier block raises.
-    void Send(const char* data, std::size_t size) {
-        if (!thread_.joinable()) {
-            Write(data, size);
-            return;
-        }
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !pending_; });
-        if (failure_) std::rethrow_exception(failure_);
-        pending_ = data;
-        pendingSize_ = size;
-        lock.unlock();
-        changed_.notify_all();
-    }
-
-    // Waits until every block handed over is written.
-    void Wait() {
-        if (!thread_.joinable()) return;
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !pending_; });
-        if (failure_) std::rethrow_exception(failure_);
-    }
-
-private:
-    void Run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return pending_ || ended_; });
-            if (!pending_) return;
-            const char* data = pending_;
-            const std::size_t size = pendingSize_;
-            const bool failed = failure_ != nullptr;
-            lock.unlock();
-            std::exception_ptr failure;
-            if (!failed) {
-                try {
-                    Write(data, size);
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            }
-            lock.lock();
-            if (failure) failure_ = failure;
-            pending_ = nullptr;
-            changed_.notify_all();
-        }
-    }
+    char* Block() { return block_.get(); }
 
     void Write(const char* data, std::size_t size) {
         WriteAll(fd_, data, size, -1, path_);
@@ -462,41 +399,31 @@ private:
         handed_ = written_;
     }
 
+private:
     // How much is written before it is handed to the disk.
     static constexpr std::size_t kHandOver = std::size_t(8) << 20;
 
     const int fd_;
     const std::string& path_;
-    std::unique_ptr<char[]> blocks_[2] = {std::make_unique_for_overwrite<char[]>(kBlock),
-                                          std::make_unique_for_overwrite<char[]>(kBlock)};
+    std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(kBlock);
     std::size_t written_ = 0;  // bytes that reached the file
     std::size_t handed_ = 0;   // of them, handed to the disk
     std::size_t previous_ = 0; // where the window handed last begins
     std::size_t onDisk_ = 0;   // of them, waited for and dropped from the memory
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    const char* pending_ = nullptr; // the block to write, until it is written
-    std::size_t pendingSize_ = 0;
-    bool ended_ = false;
-    std::exception_ptr failure_;
-    std::thread thread_; // started last, when everything it uses is there
 };
 
 BlockWriter::BlockWriter(int fd, const std::string& path)
-    : disk_(std::make_unique<Disk>(fd, path)), block_(disk_->Block(0)) {}
+    : disk_(std::make_unique<Disk>(fd, path)), block_(disk_->Block()) {}
 
 BlockWriter::~BlockWriter() = default;
 
 void BlockWriter::Flush() {
-    disk_->Send(block_, used_);
-    block_ = block_ == disk_->Block(0) ? disk_->Block(1) : disk_->Block(0);
+    disk_->Write(block_, used_);
     used_ = 0;
 }
 
 void BlockWriter::Finish() {
     if (used_ > 0) Flush();
-    disk_->Wait();
 }
 
 void BlockWriter::WriteLarge(std::string_view bytes) {

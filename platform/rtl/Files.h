@@ -106,10 +106,10 @@ std::optional<std::string> ReadFileIfExists(const std::string& path);
 // folder by a writer that was stopped, are removed.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
-// The writer that WriteFileInBlocks hands out: bytes are gathered in blocks
-// of 1 MiB, and each full block goes to a thread of its own that writes it
-// into the file and hands it to the disk, while the next block is filled.
-// Failures raise FileError, at the latest when the file is ended.
+// The writer that WriteFileInBlocks hands out: bytes are gathered in a block
+// of 1 MiB, and each full block is written into the file (and handed to the
+// disk every few MiB) before the next is filled, on the calling thread.
+// Failures raise FileError.
 class BlockWriter {
 public:
     ~BlockWriter();
@@ -137,18 +137,18 @@ public:
     }
     void Advance(std::size_t n) { used_ += n; }
 
-    static constexpr std::size_t kBlock = std::size_t(1) << 20;
+    static constexpr std::size_t kBlock = std::size_t(256) << 10;
 
 private:
     friend void WriteFileInBlocks(const std::string&, const std::function<void(BlockWriter&)>&);
     BlockWriter(int fd, const std::string& path);
     void WriteLarge(std::string_view bytes);
-    // Hands the block over and goes on in the other one.
+    // Writes the block into the file and goes on with it empty.
     void Flush();
-    // Hands the last block over and waits until every block is written.
+    // Writes the last block.
     void Finish();
 
-    class Disk; // the writing thread and the two blocks
+    class Disk; // the file and the block
     std::unique_ptr<Disk> disk_;
     char* block_;          // the block being filled
     std::size_t used_ = 0; // bytes in it

@@ -255,6 +255,12 @@ TEST(ListLines, LayoutWritesTheLineOfItsColumns) {
 class LargeLists : public ::testing::TestWithParam<int> {};
 
 TEST_P(LargeLists, FollowTheRule) {
+    // Sorted by several threads (when the processors or the forced worker
+    // count allow) from far fewer lines than the program waits for.
+    SogliaOrdinaInParalleloPerTest(65536);
+    struct Ripristina {
+        ~Ripristina() { SogliaOrdinaInParalleloPerTest(0); }
+    } ripristina;
     VociLista voci;
     std::vector<VoceLista> expected;
     unsigned seed = 11;
@@ -354,6 +360,12 @@ TEST(ListLines, SortedBuildIntoOneBufferFollowsTheRule) {
 // control byte inside a padded column makes the list keep every line whole:
 // in the first record, in the first part, in the last one.
 TEST(ListLines, LinesMadeOnDemandMatchTheReferenceBuilder) {
+    // Read in parts (when the processors or the forced worker count
+    // allow) from far fewer records than the program's million.
+    SogliaInParalleloPerTest(8192);
+    struct Ripristina {
+        ~Ripristina() { SogliaInParalleloPerTest(0); }
+    } ripristina;
     const std::string pieces[] = {"AB",   "ab",   "AB C", "AB!",  "AB~",  "Ab ",  "\xE0",  "\xC0", "\x80",
                                   "\x8A", "\x9C", "\x96", "\x81", "\x8D", "\xFF", "\x9F",  "\x7F", "z",
                                   "Z",    " ",    "_",    "0",    "9",    "",     "\xE8 e"};

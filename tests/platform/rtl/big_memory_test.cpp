@@ -1,11 +1,14 @@
 // Large working arrays: blocks of every size range hold what is written in
-// them independently of each other, and freed memory serves the next request.
+// them independently of each other, freed memory serves the next request
+// while a piece of work uses it, and goes back to the system when it ends.
 #include "platform/rtl/BigMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace rtl;
@@ -34,7 +37,8 @@ TEST(BigMemory, BlocksOfEverySizeKeepTheirOwnBytes) {
     FreeBig(nullptr, kMiB);
 }
 
-TEST(BigMemory, FreedMemoryServesTheNextRequest) {
+TEST(BigMemory, FreedMemoryServesTheNextRequestWhileInUse) {
+    const BigMemoryUse use;
     for (const std::size_t size : {3 * kMiB, 3 * kMiB + 1}) {
         void* first = AllocateBig(size);
         FreeBig(first, size);
@@ -48,6 +52,50 @@ TEST(BigMemory, FreedMemoryServesTheNextRequest) {
         v.push_back(i);
     EXPECT_EQ(v[0], 0u);
     EXPECT_EQ(v[2999999], 2999999u);
+}
+
+// Waits (up to 5 s) until no freed block is kept.
+bool AllGivenBack() {
+    for (int i = 0; i < 500 && KeptBigBytes() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return KeptBigBytes() == 0;
+}
+
+TEST(BigMemory, FreedBlocksGoBackAfterTheLastUseAndAnIdleTime) {
+    SetBigMemoryIdleForTesting(std::chrono::milliseconds(100));
+    ASSERT_TRUE(AllGivenBack());
+    // Outside any use a freed block is not kept.
+    void* alone = AllocateBig(4 * kMiB);
+    FreeBig(alone, 4 * kMiB);
+    EXPECT_EQ(KeptBigBytes(), 0u);
+    void* later = AllocateBig(2 * kMiB + 1);
+    {
+        const BigMemoryUse outer;
+        void* a = AllocateBig(4 * kMiB);
+        void* b = AllocateBig(6 * kMiB);
+        {
+            const BigMemoryUse inner; // nested: the outer one still holds
+            FreeBig(a, 4 * kMiB);
+        }
+        EXPECT_EQ(KeptBigBytes(), 4 * kMiB);
+        FreeBig(b, 6 * kMiB);
+        EXPECT_EQ(KeptBigBytes(), 10 * kMiB);
+        // Kept blocks never add up to more than about one large list.
+        std::vector<void*> many;
+        for (int i = 0; i < 70; ++i)
+            many.push_back(AllocateBig(8 * kMiB));
+        for (void* p : many)
+            FreeBig(p, 8 * kMiB);
+        EXPECT_LE(KeptBigBytes(), std::size_t(256) * kMiB);
+        EXPECT_GT(KeptBigBytes(), 200 * kMiB);
+    }
+    // Kept a while after the use, also what is freed meanwhile (a list
+    // dropped before its window builds it again)...
+    FreeBig(later, 2 * kMiB + 1);
+    EXPECT_GT(KeptBigBytes(), 200 * kMiB);
+    // ...and given back once no use has come for the idle time.
+    EXPECT_TRUE(AllGivenBack());
+    SetBigMemoryIdleForTesting(std::chrono::seconds(3));
 }
 
 } // namespace
