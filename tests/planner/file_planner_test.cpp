@@ -14,17 +14,6 @@ namespace {
 
 using namespace pt;
 
-std::string NonAccessibile(const std::string& file) {
-    return "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di lettura sul file \"" +
-           file + "\".";
-}
-std::string NonSalvate(const std::string& file) {
-    return "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di scrittura sul file \"" +
-           file + "\" e che il disco non sia pieno.";
-}
-
 class FilePlanner : public PlannerTest {
 protected:
     void ExpectAllFree() {

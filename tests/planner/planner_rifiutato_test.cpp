@@ -29,17 +29,6 @@ namespace fs = std::filesystem;
 
 const std::string kInUso(common::kMsgFileInUso);
 
-std::string NonAccessibile(const std::string& file) {
-    return "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di lettura sul file \"" +
-           file + "\".";
-}
-std::string NonSalvate(const std::string& file) {
-    return "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di scrittura sul file \"" +
-           file + "\" e che il disco non sia pieno.";
-}
-
 class PlannerRifiutato : public PlannerTest {
 protected:
     static constexpr const char* kTarga = "AB123CD";

@@ -267,17 +267,7 @@ TEST_F(CartellaCondivisa, LinksOfAnotherUserAreRefusedOnEverySaveAndExport) {
     img::SaveJpeg(ts::Filled(8, 4, 0xFF336699), Path("altrove/foto.jpg"));
 
     // The second user's own folder, outside the data folder.
-    struct Privata {
-        std::string path;
-        Privata() {
-            char modello[] = "/tmp/dorneval-privata-XXXXXX";
-            if (::mkdtemp(modello)) path = std::string(modello) + "/";
-        }
-        ~Privata() {
-            std::error_code ec;
-            if (!path.empty()) fs::remove_all(path, ec);
-        }
-    } cartella;
+    ts::CartellaPrivata cartella;
     ASSERT_FALSE(cartella.path.empty());
     const std::string& privata = cartella.path;
     const std::map<std::string, std::string> link = {

@@ -84,19 +84,6 @@ std::vector<std::string> Temporanei(const std::string& folder) {
     return nomi;
 }
 
-// A folder of its own outside the data folder, removed at the end.
-struct Privata {
-    std::string path;
-    Privata() {
-        char modello[] = "/tmp/dorneval-privata-XXXXXX";
-        if (::mkdtemp(modello)) path = std::string(modello) + "/";
-    }
-    ~Privata() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-};
-
 // The dialogs of the program, recorded instead of expected: what a test
 // needs when it cannot know beforehand which ones a step shows. Every
 // question is answered OK; a file dialog picks `file`.
@@ -291,7 +278,7 @@ TEST_F(CartellaGruppo, AFolderSwappedForALinkLeadsNoPhotoOutside) {
     rtl::CreateFolders(Path("Autoparco"));
     img::SaveJpeg(ts::Filled(8, 4, 0xFF336699), Path("foto.jpg"));
     PerIlGruppo(utenti.Group());
-    Privata cartella;
+    ts::CartellaPrivata cartella;
     ASSERT_FALSE(cartella.path.empty());
     const std::string privata = cartella.path + "foto";
     fs::create_directory(privata);
@@ -394,7 +381,7 @@ TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
     if (!regola.fatta) GTEST_SKIP() << "fs.protected_hardlinks cannot be set to 0 here";
     const uid_t estraneo = utenti.User(0), utente = utenti.User(1);
     PerIlGruppo(utenti.Group());
-    Privata cartella;
+    ts::CartellaPrivata cartella;
     ASSERT_FALSE(cartella.path.empty());
     const std::string segreto = cartella.path + "segreto";
     rtl::WriteWholeFile(segreto, "SEGRETO DELL'UTENTE");

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <stdlib.h>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace ts {
@@ -41,5 +43,22 @@ inline std::vector<std::string> Cambiati(const std::map<std::string, std::string
         if (!prima.contains(nome)) nomi.push_back(nome);
     return nomi;
 }
+
+// A folder of its own outside the data folder, removed with everything in
+// it at the end of the scope; `path` ends with a slash, and is empty when
+// the folder could not be made.
+struct CartellaPrivata {
+    std::string path;
+    CartellaPrivata() {
+        char modello[] = "/tmp/dorneval-privata-XXXXXX";
+        if (::mkdtemp(modello)) path = std::string(modello) + "/";
+    }
+    ~CartellaPrivata() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    CartellaPrivata(const CartellaPrivata&) = delete;
+    CartellaPrivata& operator=(const CartellaPrivata&) = delete;
+};
 
 } // namespace ts
