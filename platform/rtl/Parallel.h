@@ -1,6 +1,6 @@
 #pragma once
 // The one way the program runs work on several threads: a long list read
-// and filtered in parts. Every worker it starts runs only the work it is
+// and filtered in parts, or its lines sorted in buckets. Every worker it starts runs only the work it is
 // given (no user-interface object, no Qt), and the calling thread waits for
 // all of them.
 #include <cstddef>
