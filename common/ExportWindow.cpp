@@ -18,7 +18,7 @@ namespace common {
 namespace {
 
 // The records read at once to write the file or to draw a screenful of
-// rows: about 1 MiB (fewer when the rows are fewer), or 64 records.
+// rows: about 256 KiB (fewer when the rows are fewer), or 64 records.
 constexpr std::size_t kBloccoEsportazione = 256 << 10;
 constexpr std::size_t kBloccoGriglia = 64;
 

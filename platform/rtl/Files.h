@@ -107,7 +107,7 @@ std::optional<std::string> ReadFileIfExists(const std::string& path);
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // The writer that WriteFileInBlocks hands out: bytes are gathered in a block
-// of 1 MiB, and each full block is written into the file (and handed to the
+// of kBlock (256 KiB), and each full block is written into the file (and handed to the
 // disk every few MiB) before the next is filled, on the calling thread.
 // Failures raise FileError.
 class BlockWriter {
