@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -37,8 +38,9 @@ std::string ExecutableFolder() {
 }
 
 // An old file at least this large is removed after it is replaced, off the
-// caller's wait (see ReplaceFile).
-constexpr off_t kRemovedLater = off_t(64) << 20;
+// caller's wait (see ReplaceFile): freeing a 16 MB export's blocks takes
+// 2-5 ms, while a small settings file goes at once.
+constexpr off_t kRemovedLater = off_t(1) << 20;
 
 // Files being removed, each on a thread of its own; a program that ends
 // normally waits for them. One that stops otherwise leaves the file under its
@@ -183,26 +185,34 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
         fill(out.Get());
         if (::fsync(out.Get()) != 0) Fail("Errore di scrittura del file", path, errno);
         if (::close(out.Release()) != 0) Fail("Errore di scrittura del file", path, errno);
-        // A large old file is kept under a second name of the temporary
-        // kind while the rename replaces it, and removed after it, off the
-        // caller's wait: its removal (the release of every block, a discard
-        // on some disks) takes a while. Where no second name can be made the
-        // rename removes it, as for a small file.
+        // An old file of a MiB or more is removed after the replacement, off
+        // the caller's wait: its removal (the release of every block, a
+        // discard on some disks) takes a while. The new file and the old one
+        // swap names at once, so that the old one is never seen under two
+        // names (another writer would refuse it); where the folder's file
+        // system cannot swap, the old one is given a second name of the
+        // temporary kind before the rename, and where that fails too the
+        // rename removes it, as a small file.
         if (exists && old.st_size >= kRemovedLater) {
-            for (;;) {
-                held = prefix + std::to_string(counter++) + ".tmp";
-                if (::linkat(dir, place.name.c_str(), dir, held.c_str(), 0) == 0) break;
-                if (errno != EEXIST) {
-                    held.clear();
-                    break;
+            if (::renameat2(dir, temp.c_str(), dir, place.name.c_str(), RENAME_EXCHANGE) == 0) {
+                held = temp; // the old file, now under the temporary's name
+                temp.clear();
+            } else {
+                for (;;) {
+                    held = prefix + std::to_string(counter++) + ".tmp";
+                    if (::linkat(dir, place.name.c_str(), dir, held.c_str(), 0) == 0) break;
+                    if (errno != EEXIST) {
+                        held.clear();
+                        break;
+                    }
                 }
             }
         }
-        if (::renameat(dir, temp.c_str(), dir, place.name.c_str()) != 0)
+        if (!temp.empty() && ::renameat(dir, temp.c_str(), dir, place.name.c_str()) != 0)
             Fail("Impossibile sostituire il file", path, errno);
     } catch (...) {
         // No temporary file is left behind, whatever failed; the failure goes on.
-        ::unlinkat(dir, temp.c_str(), 0);
+        if (!temp.empty()) ::unlinkat(dir, temp.c_str(), 0);
         if (!held.empty()) ::unlinkat(dir, held.c_str(), 0);
         throw;
     }

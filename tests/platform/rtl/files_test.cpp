@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,20 @@
 #include <unistd.h>
 
 using namespace rtl;
+
+namespace {
+// The folder's files once the removal of a replaced file of a MiB or more,
+// which goes on after the write returns, has ended (at most 10 s).
+std::vector<std::string> FilesOnceRemoved(const std::string& folder) {
+    for (int i = 0; i < 1000; ++i) {
+        const std::vector<std::string> names = ListFiles(folder);
+        if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with('.'); }))
+            return names;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ListFiles(folder);
+}
+} // namespace
 
 TEST(DataFolder, IsTheFolderOfTheExecutableUnlessATestMovesIt) {
     const std::string folder = DataFolder();
@@ -135,7 +150,7 @@ TEST(Files, FileInBlocksHoldsEveryByteInOrder) {
     EXPECT_TRUE(ReadWholeFile(path) == expected);
     WriteFileInBlocks(path, [](BlockWriter& w) { w.Write("short"); });
     EXPECT_EQ(ReadWholeFile(path), "short");
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"export.xls"});
+    EXPECT_EQ(FilesOnceRemoved(tmp.Path()), std::vector<std::string>{"export.xls"});
 }
 
 // A large file replaced: the new content is in place as the write returns,
@@ -144,15 +159,41 @@ TEST(Files, FileInBlocksHoldsEveryByteInOrder) {
 TEST(Files, ALargeReplacedFileLeavesNothingBehind) {
     TempFolder tmp;
     const std::string path = tmp / "export.xls";
-    const std::string old((std::size_t(65) << 20) + 5, 'o');
+    const std::string old((std::size_t(2) << 20) + 5, 'o');
     TempFolder::Put(path, old);
     std::ifstream reader(path, std::ios::binary);
     WriteFileInBlocks(path, [](BlockWriter& w) { w.Write("new"); });
     EXPECT_EQ(ReadWholeFile(path), "new");
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(reader), {}) == old);
-    for (int i = 0; i < 1000 && ListFiles(tmp.Path()).size() > 1; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"export.xls"});
+    EXPECT_EQ(FilesOnceRemoved(tmp.Path()), std::vector<std::string>{"export.xls"});
+}
+
+// While a file of a MiB or more is replaced, its name never leads to a file
+// with a second name: a writer on another workstation, which refuses such a
+// file, is never refused by a replacement going on.
+TEST(Files, AReplacedFileNeverShowsASecondName) {
+    TempFolder tmp;
+    const std::string path = tmp / "export.xls";
+    const std::string content((std::size_t(1) << 20) + 5, 'o');
+    TempFolder::Put(path, content);
+    std::atomic<bool> done{false};
+    std::atomic<int> seen{0}, twice{0};
+    std::thread watcher([&] {
+        while (!done) {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) == 0) {
+                ++seen;
+                if (st.st_nlink > 1) ++twice;
+            }
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        WriteWholeFile(path, content);
+    done = true;
+    watcher.join();
+    EXPECT_GT(seen.load(), 0);
+    EXPECT_EQ(twice.load(), 0);
+    EXPECT_EQ(FilesOnceRemoved(tmp.Path()), std::vector<std::string>{"export.xls"});
 }
 
 // A program that ends right after replacing a large file waits for the old
@@ -160,7 +201,7 @@ TEST(Files, ALargeReplacedFileLeavesNothingBehind) {
 TEST(Files, AProgramEndingRightAfterAReplaceLeavesNoOldFile) {
     TempFolder tmp;
     const std::string path = tmp / "export.xls";
-    TempFolder::Put(path, std::string((std::size_t(65) << 20) + 5, 'o'));
+    TempFolder::Put(path, std::string((std::size_t(2) << 20) + 5, 'o'));
     std::fflush(nullptr);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
