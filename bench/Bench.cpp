@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,23 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+
+namespace bench {
+namespace {
+// The time the program has waited for its files to reach the disk.
+std::atomic<double> flushSeconds{0};
+} // namespace
+} // namespace bench
+
+// The program's own calls of fsync come here (a definition in the program
+// takes the place of the C library's): each is timed, so that a row can
+// set the flush of the file it writes aside from its ratio.
+extern "C" int fsync(int fd) {
+    const double start = bench::Now();
+    const int result = int(::syscall(SYS_fsync, fd));
+    bench::flushSeconds += bench::Now() - start;
+    return result;
+}
 
 namespace bench {
 
@@ -110,6 +129,7 @@ void PrintHeader() {
 struct ChildResult {
     bool ok = false;
     double seconds = 0;
+    double flush = 0; // of them, the waits for files to reach the disk
     std::string note;
     long peakKb = 0;
 };
@@ -154,13 +174,15 @@ ChildResult RunChild(const std::string& folder, std::size_t size, const std::str
         return r;
     }
     const std::size_t tab = out.find('\t');
-    if (tab == std::string::npos) {
+    const std::size_t tab2 = tab == std::string::npos ? tab : out.find('\t', tab + 1);
+    if (tab2 == std::string::npos) {
         r.note = "FAILED: no result";
         return r;
     }
     r.ok = true;
     r.seconds = std::strtod(out.c_str(), nullptr);
-    r.note = out.substr(tab + 1);
+    r.flush = std::strtod(out.c_str() + tab + 1, nullptr);
+    r.note = out.substr(tab2 + 1);
     while (!r.note.empty() && (r.note.back() == '\n' || r.note.back() == '\r'))
         r.note.pop_back();
     return r;
@@ -180,25 +202,32 @@ int Child(int argc, char** argv, const Program& program) {
     const auto it = std::find_if(paths.begin(), paths.end(), [&](const Path& p) { return p.name == name; });
     if (it == paths.end()) return 3;
     const Operation op = it->prepare();
+    // One run: its time, and of it the waits for files to reach the disk.
     const auto once = [&](std::string& note) {
+        flushSeconds = 0;
         const double start = Now();
         Outcome o = op();
         const double t = Now() - start;
         note = std::move(o.note);
-        return o.seconds >= 0 ? o.seconds : t;
+        const double seconds = o.seconds >= 0 ? o.seconds : t;
+        return std::pair(seconds, std::min(double(flushSeconds), seconds));
     };
     std::string note;
-    double seconds = once(note);
+    auto [seconds, flush] = once(note);
     if (mode == "repeat") {
-        std::vector<double> times;
-        for (int i = 0; i < kRepeats; ++i)
-            times.push_back(once(note));
+        std::vector<double> times, apart;
+        for (int i = 0; i < kRepeats; ++i) {
+            const auto [t, f] = once(note);
+            times.push_back(t);
+            apart.push_back(t - f);
+        }
         seconds = MedianOf(times);
+        flush = seconds - MedianOf(apart); // the ratio's time is the median without the flush
     }
     for (char& c : note)
         if (c == '\n' || c == '\t') c = ' ';
-    char time[32];
-    std::snprintf(time, sizeof time, "%.9f\t", seconds);
+    char time[64];
+    std::snprintf(time, sizeof time, "%.9f\t%.9f\t", seconds, flush);
     const std::string line = time + note + "\n";
     if (::write(fd, line.data(), line.size()) != ssize_t(line.size())) return 4;
     ::close(fd);
@@ -251,8 +280,14 @@ bool Measure(const Program& program, const std::string& folder, std::size_t size
     char peak[32];
     std::snprintf(peak, sizeof peak, "%.0f", double(first.peakKb) / 1024);
     const auto time = [](const ChildResult& r) { return r.ok ? Ms(r.seconds) : std::string("-"); };
-    const auto ratio = [raw](const ChildResult& r) {
-        return r.ok ? Ratio(r.seconds, raw) : std::string("-");
+    // A path that writes a file waits for it to reach the disk (the raw
+    // write does not): its ratio sets that flush aside, and the note gives it.
+    const bool flushAside = !path.output.empty();
+    if (flushAside && repeat.ok)
+        note += "; flush " + Ms(first.flush) + " / " + Ms(paused.flush) + " / " + Ms(repeat.flush) +
+                " ms, aside in the ratios";
+    const auto ratio = [raw, flushAside](const ChildResult& r) {
+        return r.ok ? Ratio(r.seconds - (flushAside ? r.flush : 0), raw) : std::string("-");
     };
     std::printf("%-11s %-36s %9s %10s %10s %10s %10s %8s %8s %8s %7s  %s\n", program.name.c_str(),
                 path.name.c_str(), Grouped(size).c_str(), time(first).c_str(), time(paused).c_str(),

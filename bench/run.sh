@@ -39,7 +39,8 @@ failed=()
     fi
   done
   # Each export at 10,000 rows, the size of most users' archives: its
-  # ratio to the raw read and write, the target 3 as at the larger sizes.
+  # ratio to the raw read and write (its flush to the disk aside), the
+  # target 3 as at the larger sizes.
   if [ -z "${BENCH_ONLY:-}" ] || [[ ",$BENCH_ONLY," == *export* ]]; then
     echo "# exports at 10,000 rows"
     for p in fleet drivers gate tripsheets; do
