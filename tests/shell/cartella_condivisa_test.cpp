@@ -81,16 +81,8 @@ void Aggiungi(const std::string& archivio, const common::RecordType& tipo, const
     common::Archivio(archivio, tipo).Scrivi("", r);
 }
 
-class CartellaCondivisa : public ShellTest {
+class CartellaCondivisa : public CartellaDatiTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        frmPassword->Hide();
-        StorePassword("DORNEVAL");
-    }
-    void TearDown() override { rtl::ResetLockWait(); }
-
-    std::string Path(const std::string& name) const { return h.DataFolder() + name; }
     std::string Planner(const std::string& targa, const std::string& anno) const {
         return Path("Prenotazioni veicolo targa " + targa + " anno " + anno + ".pln");
     }

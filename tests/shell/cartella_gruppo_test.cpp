@@ -99,16 +99,8 @@ public:
     void ShowWaitCursor(bool) override {}
 };
 
-class CartellaGruppo : public ShellTest {
+class CartellaGruppo : public CartellaDatiTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        frmPassword->Hide();
-        StorePassword("DORNEVAL");
-    }
-    void TearDown() override { rtl::ResetLockWait(); }
-
-    std::string Path(const std::string& name) const { return h.DataFolder() + name; }
     std::string Planner() const { return Path("Prenotazioni veicolo targa AA111AA anno 2031.pln"); }
 
     // The folder and every file in it for the group, as the README asks.

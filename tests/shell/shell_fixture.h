@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Files.h"
 #include "shell/Crypt.h"
+#include "shell/Password.h"
 #include "shell/WindowSet.h"
 #include "tests/support/Harness.h"
 
@@ -22,4 +23,19 @@ protected:
     void StorePassword(const std::string& password) {
         WriteStore("[Accesso]\r\nValore=" + EncodePassword(password) + "\r\n");
     }
+};
+
+// A data folder shared by workstations and accounts, driven from the start
+// menu: the password is stored and its window passed, and the lock wait
+// goes back to its normal length after each test.
+class CartellaDatiTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        frmPassword->Hide();
+        StorePassword("DORNEVAL");
+    }
+    void TearDown() override { rtl::ResetLockWait(); }
+
+    std::string Path(const std::string& name) const { return h.DataFolder() + name; }
 };
