@@ -197,7 +197,10 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
             if (::renameat2(dir, temp.c_str(), dir, place.name.c_str(), RENAME_EXCHANGE) == 0) {
                 held = temp; // the old file, now under the temporary's name
                 temp.clear();
-            } else {
+            } else if (errno == EINVAL || errno == ENOSYS) {
+                // No swap on this file system. (A swap refused for want of
+                // permission leaves the rename below to fail alike, and no
+                // second name behind that this user might not remove.)
                 for (;;) {
                     held = prefix + std::to_string(counter++) + ".tmp";
                     if (::linkat(dir, place.name.c_str(), dir, held.c_str(), 0) == 0) break;

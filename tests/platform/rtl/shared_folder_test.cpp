@@ -128,19 +128,21 @@ TEST(SharedFolder, NewFilesGrantTheirGroupWritingWhenTheirFolderDoes) {
             EXPECT_EQ(ModeOf(tmp / "fuori/" + m.name), folder ? 0755u : 0644u) << m.what << " outside";
         }
         // What a rename replaces keeps its mode and group (another group
-        // than this user's where the test may give it one).
+        // than this user's where the test may give it one), also an old
+        // file large enough to be removed after the write.
         const gid_t group = ::geteuid() == 0 ? 61005 : ::getegid();
-        for (const mode_t mode : {0640u, 0600u, 0664u}) {
-            TempFolder::Put(data + "old.ini", "old");
-            ASSERT_EQ(::chown((data + "old.ini").c_str(), uid_t(-1), group), 0);
-            ::chmod((data + "old.ini").c_str(), mode);
-            WriteWholeFile(data + "old.ini", "new");
-            struct stat st {};
-            ASSERT_EQ(::stat((data + "old.ini").c_str(), &st), 0);
-            EXPECT_EQ(st.st_mode & 07777, mode);
-            EXPECT_EQ(st.st_gid, group);
-            EXPECT_EQ(TempFolder::Get(data + "old.ini"), "new");
-        }
+        for (const std::size_t size : {std::size_t(3), std::size_t(2) << 20})
+            for (const mode_t mode : {0640u, 0600u, 0664u}) {
+                TempFolder::Put(data + "old.ini", std::string(size, 'o'));
+                ASSERT_EQ(::chown((data + "old.ini").c_str(), uid_t(-1), group), 0);
+                ::chmod((data + "old.ini").c_str(), mode);
+                WriteWholeFile(data + "old.ini", "new");
+                struct stat st {};
+                ASSERT_EQ(::stat((data + "old.ini").c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, mode) << size;
+                EXPECT_EQ(st.st_gid, group) << size;
+                EXPECT_EQ(TempFolder::Get(data + "old.ini"), "new");
+            }
     });
 }
 
@@ -254,6 +256,41 @@ TEST(SharedFolder, AFolderSwappedForALinkNeverLeadsAWriteOutside) {
     ::waitpid(swapper, nullptr, 0);
     EXPECT_EQ(Entries((priv + "foto").c_str()), 0u);
     for (const auto& e : fs::recursive_directory_iterator(data, fs::directory_options::none))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".dorneval-")) << e.path();
+}
+
+// In a folder where only a file's owner may remove it (the sticky bit),
+// replacing another user's file is refused, a large one as a small one, and
+// leaves the file as it was, with no second name that this user could not
+// remove.
+TEST(SharedFolder, AReplacementRefusedInAStickyFolderLeavesTheFileAlone) {
+    constexpr uid_t kOwner = 61001, kMe = 61002;
+    TempFolder tmp;
+    if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    const std::string data = tmp / "data/";
+    fs::create_directories(data);
+    ::chmod(data.c_str(), 01777);
+    ::chmod(tmp.Path().c_str(), 0755);
+    const std::vector<std::string> names = {"piccolo.xls", "grande.xls"};
+    const std::vector<std::string> contents = {"old", std::string((std::size_t(2) << 20) + 5, 'o')};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        TempFolder::Put(data + names[i], contents[i]);
+        ASSERT_EQ(::chown((data + names[i]).c_str(), kOwner, kOwner), 0);
+        ::chmod((data + names[i]).c_str(), 0666);
+    }
+    ts::Bounded([&] {
+        ts::BecomeUser(kMe, kMe);
+        const DataFolderScope scope(data);
+        for (const std::string& name : names)
+            EXPECT_NE(FailureOf([&] { WriteWholeFile(data + name, "new"); }), "none") << name;
+    });
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        struct stat st {};
+        ASSERT_EQ(::stat((data + names[i]).c_str(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 1u) << names[i];
+        EXPECT_TRUE(TempFolder::Get(data + names[i]) == contents[i]) << names[i];
+    }
+    for (const auto& e : fs::directory_iterator(data))
         EXPECT_FALSE(e.path().filename().string().starts_with(".dorneval-")) << e.path();
 }
 
