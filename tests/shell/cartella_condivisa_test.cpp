@@ -429,15 +429,8 @@ TEST_F(CartellaCondivisa, LockFilesMadeByOneUserServeTheOther) {
             frmFogli->txtUfficio.SetText(comePrima ? "Sede di Bari" : "Sede di Roma");
             h.Click(frmFogli->cmdEsci);
 
-            frmPassword->MostraVuota();
-            h.Click(frmPassword->btnCambiaPassword);
-            TfrmCambiaPassword& f = *frmCambiaPassword;
-            f.txtPasswordOld.SetText(comePrima ? "PRIMA" : "DORNEVAL");
-            f.txtPasswordNew.SetText(nuova);
-            f.txtConferma.SetText(nuova);
-            h.ExpectShowMessage("Modifica della password completata con successo.");
-            h.Click(f.cmdOK);
-            h.Verify();
+            CambiaPassword(comePrima ? "PRIMA" : "DORNEVAL", nuova,
+                           "Modifica della password completata con successo.");
         });
         EXPECT_EQ(tripsheets::InizioNumerazione(), comePrima ? "300" : "200");
         EXPECT_EQ(tripsheets::UfficioEmittente(), comePrima ? "Sede di Bari" : "Sede di Roma");
@@ -475,15 +468,7 @@ TEST_F(CartellaCondivisa, ALockHeldElsewhereWithoutEndIsAwaitedThenSaid) {
         const ts::LockHolder planner(Planner("AA111AA", "2024"), ts::LockHolder::Kind::Archive);
         const ts::LockHolder veicoli(Path("Parco_Automezzi.pro"), ts::LockHolder::Kind::Archive);
         ts::Bounded([&] {
-            frmPassword->MostraVuota();
-            h.Click(frmPassword->btnCambiaPassword);
-            TfrmCambiaPassword& f = *frmCambiaPassword;
-            f.txtPasswordOld.SetText("DORNEVAL");
-            f.txtPasswordNew.SetText("NUOVA");
-            f.txtConferma.SetText("NUOVA");
-            h.ExpectShowMessage(kInUso);
-            h.Click(f.cmdOK);
-            h.Verify();
+            TfrmCambiaPassword& f = CambiaPassword("DORNEVAL", "NUOVA", kInUso);
             EXPECT_TRUE(f.Visible());
             f.Close();
 

@@ -439,15 +439,7 @@ TEST_F(CartellaGruppo, LockFilesThatCannotServeGiveTheMessageOfTheirFile) {
         }
         ts::Bounded([&] {
             ts::BecomeUser(utenti.User(1), utenti.Group(), 022);
-            frmPassword->MostraVuota();
-            h.Click(frmPassword->btnCambiaPassword);
-            TfrmCambiaPassword& f = *frmCambiaPassword;
-            f.txtPasswordOld.SetText("DORNEVAL");
-            f.txtPasswordNew.SetText("NUOVA");
-            f.txtConferma.SetText("NUOVA");
-            h.ExpectShowMessage(kModificaPassword);
-            h.Click(f.cmdOK);
-            h.Verify();
+            CambiaPassword("DORNEVAL", "NUOVA", kModificaPassword);
 
             std::string messaggio = "nessun errore";
             try {

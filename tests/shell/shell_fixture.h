@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/rtl/Files.h"
+#include "shell/CambiaPassword.h"
 #include "shell/Crypt.h"
 #include "shell/Password.h"
 #include "shell/WindowSet.h"
@@ -38,4 +39,20 @@ protected:
     void TearDown() override { rtl::ResetLockWait(); }
 
     std::string Path(const std::string& name) const { return h.DataFolder() + name; }
+
+    // "Cambia password" from an empty password window, `vecchia` to
+    // `nuova`, answered by `messaggio`; the dialog as it is left.
+    TfrmCambiaPassword& CambiaPassword(const std::string& vecchia, const std::string& nuova,
+                                       const std::string& messaggio) {
+        frmPassword->MostraVuota();
+        h.Click(frmPassword->btnCambiaPassword);
+        TfrmCambiaPassword& f = *frmCambiaPassword;
+        f.txtPasswordOld.SetText(vecchia);
+        f.txtPasswordNew.SetText(nuova);
+        f.txtConferma.SetText(nuova);
+        h.ExpectShowMessage(messaggio);
+        h.Click(f.cmdOK);
+        h.Verify();
+        return f;
+    }
 };
