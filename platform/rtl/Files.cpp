@@ -8,8 +8,10 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,12 +31,12 @@ std::string WithSeparator(std::string folder) {
     return folder;
 }
 
-std::string ExecutableFolder() {
+std::string ExecutableFile() {
     std::string buf(PATH_MAX, '\0');
     const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
     if (n <= 0) Fail("Impossibile determinare la cartella del programma", "/proc/self/exe", errno);
     buf.resize(static_cast<std::size_t>(n));
-    return buf.substr(0, buf.rfind('/') + 1);
+    return buf;
 }
 
 // An old file at least this large is removed after it is replaced, off the
@@ -238,10 +240,29 @@ int OpenForReading(const std::string& path) {
     return fd.Release();
 }
 
+std::string ProgramFile() {
+    static const std::string file = ExecutableFile();
+    return file;
+}
+
+std::string ProgramFolder() {
+    const std::string& file = ProgramFile();
+    return file.substr(0, file.rfind('/') + 1);
+}
+
+std::string NamedDataFolder() {
+    const char* named = std::getenv("DORNEVAL_HOME");
+    if (!named || !*named) return {};
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(named, ec);
+    if (ec) return WithSeparator(named);
+    return WithSeparator(absolute.lexically_normal().string());
+}
+
 std::string DataFolder() {
     if (dataFolderOverride) return *dataFolderOverride;
-    static const std::string folder = ExecutableFolder();
-    return folder;
+    std::string named = NamedDataFolder();
+    return named.empty() ? ProgramFolder() : named;
 }
 
 std::string DataPath(std::string_view name) {

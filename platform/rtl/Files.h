@@ -60,9 +60,19 @@ void SetLockWaitNotice(std::function<void(bool waiting)> notice);
 void SetLockWaitForTesting(std::chrono::milliseconds wait);
 void ResetLockWait();
 
-// The folder of the running executable, with its trailing "/". Every file of
-// the program but those the user picks lies there.
+// The folder of the running executable, with its trailing "/": where the
+// program's own files lie (the manual), apart from the data.
+std::string ProgramFolder();
+// The running executable's file, as the system resolved it when it started.
+std::string ProgramFile();
+// The data folder, with its trailing "/": every file of the program but those
+// the user picks lies there. It is the folder named by DORNEVAL_HOME (a
+// relative name counts from the current folder), handed to the program by
+// its installation; without it, the program's own folder.
 std::string DataFolder();
+// The data folder that DORNEVAL_HOME names, as DataFolder() gives it; empty
+// when none is named.
+std::string NamedDataFolder();
 // DataFolder() + name.
 std::string DataPath(std::string_view name);
 // For tests only: the data folder becomes `folder` (a trailing "/" is added

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,12 +43,46 @@ std::vector<std::string> FilesOnceRemoved(const std::string& folder) {
 }
 } // namespace
 
+// The folder that DORNEVAL_HOME names is the data folder, the program's own
+// folder staying where the program is; a relative name counts from the
+// current folder, an empty one names nothing.
+TEST(DataFolder, IsTheFolderThatDornevalHomeNames) {
+    const std::string program = ProgramFolder();
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    const struct {
+        const char* named;
+        std::string folder;
+    } cases[] = {
+        {"/srv/dati", "/srv/dati/"},
+        {"/srv/Parco auto/./dati/", "/srv/Parco auto/dati/"},
+        {"dati", std::string(here) + "/dati/"},
+        {"", program},
+    };
+    for (const auto& c : cases) {
+        setenv("DORNEVAL_HOME", c.named, 1);
+        EXPECT_EQ(DataFolder(), c.folder) << c.named;
+        EXPECT_EQ(NamedDataFolder(), *c.named ? c.folder : "") << c.named;
+        EXPECT_EQ(ProgramFolder(), program);
+    }
+    setenv("DORNEVAL_HOME", "/srv/dati", 1);
+    SetDataFolderForTesting("/tmp/test");
+    EXPECT_EQ(DataFolder(), "/tmp/test/");
+    ResetDataFolder();
+    unsetenv("DORNEVAL_HOME");
+    EXPECT_EQ(DataFolder(), program);
+}
+
 TEST(DataFolder, IsTheFolderOfTheExecutableUnlessATestMovesIt) {
+    unsetenv("DORNEVAL_HOME");
     const std::string folder = DataFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/');
     EXPECT_TRUE(FileExists(folder + "test_rtl")); // this very program
+    EXPECT_EQ(ProgramFolder(), folder);
+    EXPECT_EQ(ProgramFile(), folder + "test_rtl");
     EXPECT_EQ(DataPath("Conducenti.pro"), folder + "Conducenti.pro");
+    EXPECT_EQ(NamedDataFolder(), "");
 
     SetDataFolderForTesting("/tmp/somewhere");
     EXPECT_EQ(DataFolder(), "/tmp/somewhere/");
