@@ -10,9 +10,10 @@ TfrmGuida* frmGuida = nullptr;
 
 namespace {
 
-// The manual in the data folder, passed whole: the path may hold blanks.
+// The manual beside the program (never in the data folder, which other
+// accounts may share), passed whole: the path may hold blanks.
 std::string Manuale() {
-    return "\"" + rtl::DataFolder() + "Guida.pdf\"";
+    return "\"" + rtl::ProgramFolder() + "Guida.pdf\"";
 }
 
 } // namespace

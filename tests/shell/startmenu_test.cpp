@@ -174,13 +174,13 @@ TEST_F(StartMenu, GeneralHelpShowsItsParagraphsAndOpensTheManual) {
     });
     h.Click(frmAvvio->imgGuida);
     ASSERT_EQ(h.ShellOpened().size(), 1u);
-    EXPECT_EQ(h.ShellOpened()[0], h.DataFolder() + "Guida.pdf");
+    EXPECT_EQ(h.ShellOpened()[0], rtl::ProgramFolder() + "Guida.pdf");
 
     // Without a PDF viewer the link says so; the help stays open.
     h.SetDesktopOpens(false);
     h.OnModal<TfrmGuida>([&](TfrmGuida& g) {
         h.ExpectMessage(ui::DialogType::Warning,
-                        "Attenzione: nessun programma ha potuto aprire il file \"" + h.DataFolder() +
+                        "Attenzione: nessun programma ha potuto aprire il file \"" + rtl::ProgramFolder() +
                             "Guida.pdf\".\n\r\n\rPer aprirlo è necessario installare "
                             "un programma adatto a questo tipo di file.");
         h.Click(g.imgPDF);
