@@ -1,9 +1,13 @@
 #include "platform/ui/Services.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include <iostream>
 #include <thread>
@@ -65,12 +69,35 @@ void Services::ShellOpen(const std::string& target, const std::function<void()>&
 }
 void Services::ShowWaitCursor(bool) {}
 
+namespace {
+// The desktop's opener, looked up in the folders of PATH that are absolute:
+// an empty or relative entry names the current folder, which may be one that
+// other accounts share, and nothing found there is ever started.
+std::string OpenerPath() {
+    const char* path = std::getenv("PATH");
+    const std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (std::size_t at = 0; at <= folders.size();) {
+        const std::size_t colon = std::min(folders.find(':', at), folders.size());
+        const std::string folder = folders.substr(at, colon - at);
+        at = colon + 1;
+        if (folder.empty() || folder.front() != '/') continue;
+        const std::string candidate = folder + "/xdg-open";
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+} // namespace
+
 bool SpawnOpener(const std::string& target, std::function<void(bool opened)> ended) {
-    std::string prog = "xdg-open";
+    std::string prog = OpenerPath();
+    if (prog.empty()) return false;
     std::string arg = target;
     char* argv[] = {prog.data(), arg.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+    if (posix_spawn(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
     // Reaped in the background so that no zombie stays behind.
     std::thread([pid, ended = std::move(ended)] {
         int status = 0;

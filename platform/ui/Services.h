@@ -57,7 +57,8 @@ public:
     virtual void ShowWaitCursor(bool on);
 };
 
-// Runs "xdg-open <target>" through posix_spawnp, never through a shell, and
+// Runs "xdg-open <target>", found in the absolute folders of PATH, directly
+// (never through a shell, nor from the current folder), and
 // does not wait for it: `ended` runs on a thread of its own when it ends,
 // told whether it opened the target (it exited with 0). False, and `ended`
 // never runs, when it could not be started.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -328,6 +329,29 @@ TEST(Services, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
     ASSERT_TRUE(rtl::FileExists(out));
     EXPECT_EQ(rtl::ReadWholeFile(out), "1|" + target);
     EXPECT_FALSE(rtl::FileExists(h.DataFolder() + "hacked"));
+}
+
+// The opener is never taken from the current folder, which may be a folder
+// other accounts share, whatever PATH says (an empty entry or "." names it):
+// with no absolute folder holding one, nothing is started.
+TEST(Services, OpenerIsNeverTakenFromTheCurrentFolder) {
+    ts::Harness h;
+    const std::string out = h.DataFolder() + "started.txt";
+    rtl::WriteWholeFile(h.DataFolder() + "xdg-open", "#!/bin/sh\ntouch \"" + out + "\"\n");
+    ASSERT_EQ(chmod((h.DataFolder() + "xdg-open").c_str(), 0755), 0);
+    const char* oldPath = getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(h.DataFolder().c_str()), 0);
+    for (const char* path : {":", ".", "bin:.:"}) {
+        setenv("PATH", path, 1);
+        EXPECT_FALSE(ui::SpawnOpener("/dati/Foglio.xls")) << path;
+    }
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_EQ(chdir(here), 0);
+    usleep(100000);
+    EXPECT_FALSE(rtl::FileExists(out));
 }
 
 // The opener tells whether it opened the target: xdg-open exits with 0 only
