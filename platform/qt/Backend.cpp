@@ -5,11 +5,19 @@
 #include "platform/qt/Print.h"
 #include "platform/qt/Services.h"
 #include "platform/qt/Translations.h"
+#include "platform/rtl/Files.h"
 #include "platform/ui/Application.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTranslator>
+
+// The qt.conf built into the program, linked in from its static library.
+static void UseBuiltInQtConf() {
+    Q_INIT_RESOURCE(qtconf);
+}
 
 namespace qtbackend {
 
@@ -17,6 +25,58 @@ namespace {
 int gArgc = 1;
 char gArgv0[] = "dorneval";
 char* gArgv[] = {gArgv0, nullptr};
+
+// The program's folder and the data folder as Qt names folders (canonical).
+QStringList OurFolders() {
+    QStringList folders;
+    for (const std::string& f : {rtl::ProgramFolder(), rtl::DataFolder()}) {
+        const QString canonical = QDir(QString::fromStdString(f)).canonicalPath();
+        if (!canonical.isEmpty() && !folders.contains(canonical)) folders << canonical;
+    }
+    return folders;
+}
+
+// Qt's plugin paths without our folders; true when some were there.
+bool WithoutOurFolders(QStringList& paths, const QStringList& ours) {
+    bool removed = false;
+    for (const QString& f : ours)
+        removed = paths.removeAll(f) > 0 || removed;
+    return removed;
+}
+
+// Qt takes plugins from its own installation, from QT_PLUGIN_PATH and from
+// the program's folder, and the plugins of the platform, its theme and
+// accessibility are loaded while the application object is made. Neither
+// the program's folder nor the data folder may give code to the process, so
+// the paths are set without them before that: Qt appends the program's
+// folder while it makes the object unless the paths it held before named it
+// and were then set without it, so they are first computed with our folders
+// named (through QT_PLUGIN_PATH, given back at once as it was) and then set
+// without them. A qt.conf beside the program could move Qt's own paths: the
+// one built into the program (see CMakeLists.txt) comes before it.
+std::unique_ptr<QApplication> MakeApplication() {
+    UseBuiltInQtConf();
+    const QStringList ours = OurFolders();
+    const bool had = qEnvironmentVariableIsSet("QT_PLUGIN_PATH");
+    const QByteArray saved = qgetenv("QT_PLUGIN_PATH");
+    QByteArray named = saved;
+    for (const QString& f : ours) {
+        if (!named.isEmpty()) named += QDir::listSeparator().toLatin1();
+        named += QFile::encodeName(f);
+    }
+    qputenv("QT_PLUGIN_PATH", named);
+    QStringList paths = QCoreApplication::libraryPaths();
+    had ? qputenv("QT_PLUGIN_PATH", saved) : qunsetenv("QT_PLUGIN_PATH");
+    WithoutOurFolders(paths, ours);
+    QCoreApplication::setLibraryPaths(paths);
+    auto app = std::make_unique<QApplication>(gArgc, gArgv);
+    // Should a later Qt add them back another way, the plugins loaded from
+    // here on still never come from our folders.
+    paths = QCoreApplication::libraryPaths();
+    if (WithoutOurFolders(paths, ours)) QCoreApplication::setLibraryPaths(paths);
+    return app;
+}
+
 } // namespace
 
 struct Session::Impl {
@@ -37,7 +97,7 @@ struct Session::Impl {
 Session::Session(ui::Application& app, Mode mode)
     : impl_(new Impl{app, mode, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}}) {
     Impl& d = *impl_;
-    if (!QApplication::instance()) d.qapp = std::make_unique<QApplication>(gArgc, gArgv);
+    if (!QApplication::instance()) d.qapp = MakeApplication();
     d.translators = InstallItalianTranslations();
     InstallFontSubstitutions();
     QApplication::setFont(MakeFont(QString(), 12, false, false, false));
@@ -82,6 +142,12 @@ void Session::ProcessEvents() {
 int Run(ui::Application& app) {
     Session session(app);
     return session.Run();
+}
+
+void ShowStartupError(const std::string& text) {
+    std::unique_ptr<QApplication> app;
+    if (!QApplication::instance()) app = MakeApplication();
+    QMessageBox::critical(nullptr, QStringLiteral("Dorneval"), QString::fromStdString(text));
 }
 
 bool WritePdf(const report::Document& document, const std::string& path) {

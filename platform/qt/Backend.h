@@ -46,6 +46,11 @@ private:
 // The program's entry: a Session in interactive mode and its run().
 int Run(ui::Application& app);
 
+// Shows a message that keeps the program from starting, as an error box of
+// its own, before any window of the program exists; returns when it is
+// closed.
+void ShowStartupError(const std::string& text);
+
 // Writes a prepared report as a PDF file; false when it cannot be written.
 bool WritePdf(const report::Document& document, const std::string& path);
 
