@@ -1,5 +1,6 @@
 #include "platform/rtl/Sharing.h"
 
+#include <filesystem>
 #include <grp.h>
 #include <map>
 #include <mutex>
@@ -56,6 +57,22 @@ bool OthersMayWrite(const struct stat& st) {
     if (st.st_uid != me && st.st_uid != 0) return true;
     if (st.st_mode & S_IWOTH) return true;
     return (st.st_mode & S_IWGRP) && !GroupOfThisUserAlone(st.st_gid);
+}
+
+std::string WritableByOthersOnTheWay(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::canonical(path, ec);
+    if (ec) return path;
+    const uid_t me = ::geteuid();
+    std::filesystem::path at = file;
+    for (int depth = 0;; ++depth) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) return at.string();
+        const bool stickyOfOurs = (st.st_mode & S_ISVTX) && (st.st_uid == me || st.st_uid == 0);
+        if (OthersMayWrite(st) && !(depth >= 2 && S_ISDIR(st.st_mode) && stickyOfOurs)) return at.string();
+        if (at == at.root_path()) return {};
+        at = at.parent_path();
+    }
 }
 
 } // namespace rtl
