@@ -68,6 +68,7 @@ std::string WritableByOthersOnTheWay(const std::string& path) {
     for (int depth = 0;; ++depth) {
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0) return at.string();
+        if (depth == 0 && S_ISDIR(st.st_mode)) depth = 1; // the file's own folder
         const bool stickyOfOurs = (st.st_mode & S_ISVTX) && (st.st_uid == me || st.st_uid == 0);
         if (OthersMayWrite(st) && !(depth >= 2 && S_ISDIR(st.st_mode) && stickyOfOurs)) return at.string();
         if (at == at.root_path()) return {};

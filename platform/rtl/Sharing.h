@@ -22,10 +22,10 @@ bool OthersMayWrite(const struct stat& st);
 // Of the file `path` and the folders that hold it, up to "/", the first that
 // another account may change (OthersMayWrite), so that it could replace the
 // file or put something beside it: empty when there is none, the path when
-// it cannot be examined. The path is taken as the system resolves it. Above
-// the file's own folder, a folder with the sticky bit of this user or root
-// (as /tmp) is safe, since only the owner of a name there may remove or
-// rename it.
+// it cannot be examined. The path is taken as the system resolves it; a
+// folder stands for the file's own folder. Above the file's own folder, a
+// folder with the sticky bit of this user or root (as /tmp) is safe, since
+// only the owner of a name there may remove or rename it.
 std::string WritableByOthersOnTheWay(const std::string& path);
 
 } // namespace rtl

@@ -1,6 +1,7 @@
 // The desktop entry of the installation as a desktop reads it: checked by the
 // freedesktop validator, loaded and started through GLib's launcher (what
-// GNOME and gtk-launch use), for data folders whose names need quoting.
+// GNOME and gtk-launch use), for program and data folders whose names need
+// quoting.
 #include "platform/rtl/Files.h"
 #include "tools/install/Install.h"
 
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -23,12 +25,20 @@ struct DesktopEntry : ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     // A program folder under the test's folder, holding a stand-in for the
-    // program that writes the folder it was started in into "started-in".
+    // program that writes the data folder named to it into "started-on" in
+    // that folder.
     std::string ProgramFolder(const std::string& name) {
         const std::string folder = dir.string() + "/" + name + "/";
         std::filesystem::create_directories(folder);
-        rtl::WriteWholeFile(folder + "dorneval", "#!/bin/sh\npwd > started-in\n");
+        rtl::WriteWholeFile(folder + "dorneval",
+                            "#!/bin/sh\nprintf '%s' \"$DORNEVAL_HOME\" > \"$DORNEVAL_HOME/started-on\"\n");
         chmod((folder + "dorneval").c_str(), 0755);
+        return folder;
+    }
+    // A data folder under the test's folder.
+    std::string DataFolder(const std::string& name) {
+        const std::string folder = dir.string() + "/dati " + name + "/";
+        std::filesystem::create_directories(folder);
         return folder;
     }
 };
@@ -60,36 +70,42 @@ std::string Text(gchar* s) {
     return out;
 }
 
-// The program that the entry's Exec line starts, as GLib splits the line.
-std::string Program(GDesktopAppInfo* info) {
+// The command that the entry's Exec line starts, as GLib splits the line.
+std::vector<std::string> Command(GDesktopAppInfo* info) {
     const std::string exec = Text(g_desktop_app_info_get_string(info, "Exec"));
     gchar** argv = nullptr;
-    if (!g_shell_parse_argv(exec.c_str(), nullptr, &argv, nullptr)) return "(cannot split: " + exec + ")";
-    std::string program = argv[0];
-    const bool alone = argv[1] == nullptr;
+    if (!g_shell_parse_argv(exec.c_str(), nullptr, &argv, nullptr)) return {"(cannot split: " + exec + ")"};
+    std::vector<std::string> command(argv, argv + g_strv_length(argv));
     g_strfreev(argv);
-    return alone ? program : "(more than the program: " + exec + ")";
+    return command;
+}
+
+// The command that starts `program` on the data folder `data`.
+std::vector<std::string> Starting(const std::string& program, const std::string& data) {
+    return {"/usr/bin/env", "DORNEVAL_HOME=" + data, program + "dorneval"};
 }
 
 } // namespace
 
 // Folder names with blanks, quotes, a dollar, a backslash and accents: the
-// entry still names the program and its folder exactly, and starting it runs
-// the program in its folder.
-TEST_F(DesktopEntry, NamesTheProgramAndStartsItInItsFolder) {
+// entry still names the program, its icon and the data folder exactly, and
+// starting it runs the program with that data folder named to it.
+TEST_F(DesktopEntry, StartsTheProgramOnItsDataFolder) {
     for (const std::string name : {"Dorneval", "Dati di prova", "Parco \"auto\" $HOME `ls` c:\\dati è"}) {
         SCOPED_TRACE(name);
         const std::string folder = ProgramFolder(name);
+        const std::string data = DataFolder(name);
         install::InstallIcon(folder);
-        install::InstallDesktopEntry(folder, applications);
+        install::InstallDesktopEntry(folder, data, applications);
         const std::string entry = applications + "dorneval.desktop";
         EXPECT_EQ(Validate(entry), "");
 
         GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
         ASSERT_NE(info, nullptr) << rtl::ReadWholeFile(entry);
         EXPECT_STREQ(g_app_info_get_name(G_APP_INFO(info)), "Dorneval");
-        EXPECT_EQ(Program(info), folder + "dorneval");
-        EXPECT_EQ(Text(g_desktop_app_info_get_string(info, "Path")), folder);
+        EXPECT_EQ(Command(info), Starting(folder, data));
+        // Not started in the data folder, which other accounts may share.
+        EXPECT_EQ(Text(g_desktop_app_info_get_string(info, "Path")), "");
         EXPECT_TRUE(g_app_info_should_show(G_APP_INFO(info)));
         // The icon is the program's picture, beside it.
         GIcon* icon = g_app_info_get_icon(G_APP_INFO(info));
@@ -98,19 +114,18 @@ TEST_F(DesktopEntry, NamesTheProgramAndStartsItInItsFolder) {
         EXPECT_EQ(iconPath, folder + "dorneval.png");
         EXPECT_EQ(rtl::ReadWholeFile(iconPath).substr(1, 3), "PNG");
 
-        // Started from here (not the folder), it runs in its folder.
         GError* error = nullptr;
         EXPECT_TRUE(g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error))
             << (error ? error->message : "");
         if (error) g_error_free(error);
         g_object_unref(info);
+        const std::string started = data + "started-on";
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!rtl::FileExists(folder + "started-in") && std::chrono::steady_clock::now() < end)
+        while ((!rtl::FileExists(started) || rtl::ReadWholeFile(started).empty()) &&
+               std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(rtl::FileExists(folder + "started-in"));
-        for (int i = 0; i < 100 && rtl::ReadWholeFile(folder + "started-in").empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_EQ(rtl::ReadWholeFile(folder + "started-in"), folder.substr(0, folder.size() - 1) + "\n");
+        ASSERT_TRUE(rtl::FileExists(started));
+        EXPECT_EQ(rtl::ReadWholeFile(started), data);
     }
 }
 
@@ -119,13 +134,14 @@ TEST_F(DesktopEntry, NamesTheProgramAndStartsItInItsFolder) {
 TEST_F(DesktopEntry, InstallingAgainLeavesOneEntryForTheLastFolder) {
     const std::string first = ProgramFolder("Dorneval");
     const std::string second = ProgramFolder("Altro");
-    install::InstallDesktopEntry(first, applications);
-    install::InstallDesktopEntry(first, applications);
-    install::InstallDesktopEntry(second, applications);
+    const std::string data = DataFolder("condivisi");
+    install::InstallDesktopEntry(first, data, applications);
+    install::InstallDesktopEntry(first, data, applications);
+    install::InstallDesktopEntry(second, data, applications);
     EXPECT_EQ(rtl::ListFiles(applications), std::vector<std::string>{"dorneval.desktop"});
     GDesktopAppInfo* info = g_desktop_app_info_new_from_filename((applications + "dorneval.desktop").c_str());
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(Program(info), second + "dorneval");
+    EXPECT_EQ(Command(info), Starting(second, data));
     g_object_unref(info);
 }
 
@@ -133,37 +149,44 @@ TEST_F(DesktopEntry, InstallingAgainLeavesOneEntryForTheLastFolder) {
 // entry and the failure says why; an entry already there stays as it was.
 TEST_F(DesktopEntry, FolderNameThatNoEntryCanHoldIsRefused) {
     const std::string good = ProgramFolder("Dorneval");
-    install::InstallDesktopEntry(good, applications);
+    const std::string data = DataFolder("Dorneval");
+    install::InstallDesktopEntry(good, data, applications);
     const std::string before = rtl::ReadWholeFile(applications + "dorneval.desktop");
     for (const char* name : {"Parco\nAuto", "Parco \xE8 latin-1"}) {
         const std::string folder = dir.string() + "/" + std::string(name) + "/";
-        try {
-            install::InstallDesktopEntry(folder, applications);
-            ADD_FAILURE() << "no failure for " << name;
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("desktop entry"), std::string::npos) << e.what();
+        for (const auto& [p, d] : {std::pair{folder, data}, std::pair{good, folder}}) {
+            try {
+                install::InstallDesktopEntry(p, d, applications);
+                ADD_FAILURE() << "no failure for " << name;
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find("desktop entry"), std::string::npos) << e.what();
+            }
         }
     }
     EXPECT_EQ(rtl::ReadWholeFile(applications + "dorneval.desktop"), before);
 }
 
-// The user's applications folder: XDG_DATA_HOME when it is an absolute path,
-// otherwise under the home folder.
+// The user's applications folder and the program's: under XDG_DATA_HOME
+// when it is an absolute path, otherwise under the home folder.
 TEST(ApplicationsFolder, FollowsTheDesktopsDataFolder) {
     const std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     struct Case {
         const char* data; // nullptr: unset
         const char* home;
-        const char* expected;
+        const char* applications;
+        const char* program;
     };
-    for (const Case& c :
-         {Case{"/srv/dati", "/home/anna", "/srv/dati/applications/"},
-          Case{nullptr, "/home/anna", "/home/anna/.local/share/applications/"},
-          Case{"dati", "/home/anna", "/home/anna/.local/share/applications/"}, Case{nullptr, nullptr, ""}}) {
+    for (const Case& c : {Case{"/srv/dati", "/home/anna", "/srv/dati/applications/", "/srv/dati/dorneval/"},
+                          Case{nullptr, "/home/anna", "/home/anna/.local/share/applications/",
+                               "/home/anna/.local/share/dorneval/"},
+                          Case{"dati", "/home/anna", "/home/anna/.local/share/applications/",
+                               "/home/anna/.local/share/dorneval/"},
+                          Case{nullptr, nullptr, "", ""}}) {
         c.data ? setenv("XDG_DATA_HOME", c.data, 1) : unsetenv("XDG_DATA_HOME");
         c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
-        EXPECT_EQ(install::ApplicationsFolder(), c.expected) << (c.data ? c.data : "(unset)");
+        EXPECT_EQ(install::ApplicationsFolder(), c.applications) << (c.data ? c.data : "(unset)");
+        EXPECT_EQ(install::InstallationFolder(), c.program) << (c.data ? c.data : "(unset)");
     }
     oldData.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", oldData.c_str(), 1);
     oldHome.empty() ? unsetenv("HOME") : setenv("HOME", oldHome.c_str(), 1);

@@ -2,11 +2,17 @@
 
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Resources.h"
+#include "platform/rtl/Sharing.h"
 #include "platform/rtl/Text.h"
 #include "shell/Crypt.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace install {
 
@@ -43,9 +49,9 @@ std::string EntryString(const std::string& s) {
     return out;
 }
 
-// The program as the one argument of the Exec key: in double quotes, with
-// the characters that quotes do not protect escaped, "%" (a field code)
-// doubled, then written as a string value.
+// One argument of the Exec key: in double quotes, with the characters that
+// quotes do not protect escaped, "%" (a field code) doubled, then written as
+// a string value.
 std::string ExecArgument(const std::string& path) {
     std::string quoted = "\"";
     for (char c : path) {
@@ -64,26 +70,128 @@ void InstallIcon(const std::string& folder) {
     rtl::WriteWholeFile(folder + "dorneval.png", *icon);
 }
 
-std::string ApplicationsFolder() {
+namespace {
+
+// The user's folder of the desktop's data: $XDG_DATA_HOME when it is an
+// absolute path, otherwise ~/.local/share; with its trailing "/", or empty.
+std::string DesktopDataFolder() {
     const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data == '/') return std::string(data) + "/applications/";
+    if (data && *data == '/') {
+        std::string folder = data;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder == "/" ? folder : folder + "/";
+    }
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/applications/";
+    if (home && *home) return std::string(home) + "/.local/share/";
     return {};
 }
 
-void InstallDesktopEntry(const std::string& folder, const std::string& applications) {
-    if (!FitsAnEntry(folder))
-        throw std::runtime_error("the folder's name cannot stand in a desktop entry: " + folder);
+} // namespace
+
+std::string InstallationFolder() {
+    const std::string data = DesktopDataFolder();
+    return data.empty() ? data : data + "dorneval/";
+}
+
+std::string ApplicationsFolder() {
+    const std::string data = DesktopDataFolder();
+    return data.empty() ? data : data + "applications/";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether `inner` is `outer` or lies in it, by their names as the system
+// resolves them.
+bool Within(const fs::path& inner, const fs::path& outer) {
+    const fs::path rel = fs::weakly_canonical(inner).lexically_relative(fs::weakly_canonical(outer));
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+// Makes the folder and every missing one above it, each one only its owner
+// may write, whatever the umask.
+void MakeOwnFolders(const fs::path& folder) {
+    fs::path at;
+    for (const fs::path& part : folder) {
+        at /= part;
+        if (part.empty() || ::mkdir(at.c_str(), 0755) != 0) {
+            if (errno == EEXIST || part.empty()) continue;
+            throw std::runtime_error("cannot make the folder " + at.string() + ": " + std::strerror(errno));
+        }
+        ::chmod(at.c_str(), 0755);
+    }
+}
+
+// What an older installation put into the data folder, when the program
+// lay there: removed, so that nothing starts or opens it any more.
+constexpr const char* kOldInstallation[] = {"dorneval", "Guida.pdf", "dorneval.png"};
+
+} // namespace
+
+std::string Install(const std::string& built, const std::string& data, std::string& warnings) {
+    const std::string program = InstallationFolder();
+    if (program.empty())
+        throw std::runtime_error(
+            "neither XDG_DATA_HOME nor HOME is set: no folder to install the program into");
+    std::string folder = fs::absolute(data).lexically_normal().string();
+    if (folder.back() != '/') folder += '/';
+    if (Within(program, folder) || Within(folder, program))
+        throw std::runtime_error("the program cannot be installed in its data folder: " + program + " and " +
+                                 folder + " must lie apart");
+    MakeOwnFolders(program);
+    const std::string exposed = rtl::WritableByOthersOnTheWay(program);
+    if (!exposed.empty())
+        throw std::runtime_error("other accounts may change " + exposed +
+                                 ", so they could replace the program in " + program +
+                                 ": make it writable only by its owner, or set XDG_DATA_HOME to a folder "
+                                 "of your own");
+
+    // The program is replaced by a rename: a copy still running keeps its own.
+    rtl::CopyFile(built, program + "dorneval");
+    if (::chmod((program + "dorneval").c_str(), 0755) != 0)
+        throw std::runtime_error("cannot make " + program + "dorneval executable: " + std::strerror(errno));
+    InstallManual(program);
+    InstallIcon(program);
+
+    fs::create_directories(folder);
+    InstallPasswordStore(folder);
+    for (const char* old : kOldInstallation) {
+        const std::string path = folder + old;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&
+            ::unlink(path.c_str()) != 0)
+            warnings +=
+                "cannot remove " + path + ", left by an older installation: " + std::strerror(errno) + "\n";
+    }
+
+    const std::string applications = ApplicationsFolder();
+    try {
+        InstallDesktopEntry(program, folder, applications);
+    } catch (const std::exception& e) {
+        warnings += std::string("no entry in the desktop's menu: ") + e.what() + "\n";
+    }
+    return program + "dorneval";
+}
+
+void InstallDesktopEntry(const std::string& program, const std::string& data,
+                         const std::string& applications) {
+    for (const std::string* folder : {&program, &data})
+        if (!FitsAnEntry(*folder))
+            throw std::runtime_error("the folder's name cannot stand in a desktop entry: " + *folder);
     std::string entry = "[Desktop Entry]\n"
                         "Type=Application\n"
                         "Name=Dorneval\n"
                         "GenericName=Gestione parco automezzi\n"
                         "Comment=Parco automezzi, scadenze, planner, conduttori, fogli di marcia e registro "
                         "visitatori\n";
-    entry += "Exec=" + ExecArgument(folder + "dorneval") + "\n";
-    entry += "Path=" + EntryString(folder) + "\n";
-    entry += "Icon=" + EntryString(folder + "dorneval.png") + "\n";
+    // The data folder is named to the program through its environment; the
+    // program starts where the desktop starts programs (the home folder), not
+    // in the data folder, which other accounts may share.
+    entry += "Exec=/usr/bin/env " + ExecArgument("DORNEVAL_HOME=" + data) + " " +
+             ExecArgument(program + "dorneval") + "\n";
+    entry += "Icon=" + EntryString(program + "dorneval.png") + "\n";
     entry += "Terminal=false\n"
              "Categories=Office;\n";
     rtl::CreateFolders(applications);

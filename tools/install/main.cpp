@@ -1,42 +1,29 @@
-// The installation: places into the program's own folder (created when
-// missing) what the installation supplies: the password store, only when
-// there is none, the manual and the icon; then the desktop entry that starts
-// the program from that folder. Run by ./run.sh; never touches data files.
+// The installation, run by ./run.sh: the program, its manual and its icon
+// into a folder of the user's own, the password store (only when there is
+// none) into the data folder, and the desktop entry that starts the program
+// on that folder. It never touches a data file. Prints the installed
+// program's path.
 //
-//   dorneval_install <program folder>
+//   dorneval_install <built program> <data folder>
 #include "tools/install/Install.h"
 
 #include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <stdexcept>
+#include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 2 || !*argv[1]) {
-        std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
+    if (argc != 3 || !*argv[1] || !*argv[2]) {
+        std::fprintf(stderr, "usage: %s <built program> <data folder>\n", argv[0]);
         return 2;
     }
-    std::string folder;
     try {
-        folder = std::filesystem::absolute(argv[1]).lexically_normal().string();
-        if (folder.back() != '/') folder += '/';
-        std::filesystem::create_directories(folder);
-        install::InstallPasswordStore(folder);
-        install::InstallManual(folder);
-        install::InstallIcon(folder);
+        std::string warnings;
+        const std::string program = install::Install(argv[1], argv[2], warnings);
+        if (!warnings.empty()) std::fprintf(stderr, "dorneval_install: %s", warnings.c_str());
+        std::printf("%s\n", program.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dorneval_install: %s\n", e.what());
         return 1;
-    }
-    // The program is installed: a desktop without its entry is no reason to
-    // stop, the program still starts from its folder.
-    const std::string applications = install::ApplicationsFolder();
-    try {
-        if (applications.empty()) throw std::runtime_error("neither XDG_DATA_HOME nor HOME is set");
-        install::InstallDesktopEntry(folder, applications);
-        std::printf("Desktop menu entry: %sdorneval.desktop\n", applications.c_str());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "dorneval_install: no entry in the desktop's menu: %s\n", e.what());
     }
     return 0;
 }

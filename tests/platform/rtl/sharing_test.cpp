@@ -66,6 +66,9 @@ TEST(Sharing, FindsTheFirstPlaceOnTheWayThatOthersMayChange) {
         // as its own folder, nor one of another account.
         {base + "sticky/proprio/dorneval", ""},
         {base + "sticky/dorneval", base + "sticky"},
+        // A folder, as the program's own folder.
+        {base + "sticky/proprio", ""},
+        {base + "sticky", base + "sticky"},
         {base + "sticky-altrui/proprio/dorneval", base + "sticky-altrui"},
         // Where the link leads, not the link.
         {base + "proprio/collegamento", base + "aperta"},
