@@ -72,18 +72,20 @@ void InstallIcon(const std::string& folder) {
 
 namespace {
 
+// A folder's name with one trailing "/".
+std::string WithOneSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder == "/" ? folder : folder + "/";
+}
+
 // The user's folder of the desktop's data: $XDG_DATA_HOME when it is an
 // absolute path, otherwise ~/.local/share; with its trailing "/", or empty.
 std::string DesktopDataFolder() {
     const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data == '/') {
-        std::string folder = data;
-        while (folder.size() > 1 && folder.back() == '/')
-            folder.pop_back();
-        return folder == "/" ? folder : folder + "/";
-    }
+    if (data && *data == '/') return WithOneSlash(data);
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/";
+    if (home && *home) return WithOneSlash(home) + ".local/share/";
     return {};
 }
 
