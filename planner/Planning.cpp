@@ -32,7 +32,8 @@ constexpr int kCellaW = 24, kCellaH = 33;
 
 // The messages of a planner file that cannot be read or written name the
 // file: the data folder may be writable while the file is not (a year made
-// by another user of the group, a file made read-only), or the disk full.
+// by another user of the group, a file made read-only), the disk full, or
+// the file held by another workstation.
 std::string MsgNonAccessibile(const std::string& path) {
     return "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
            "Accertarsi di possedere i privilegi di lettura sul file \"" +
@@ -42,6 +43,10 @@ std::string MsgNonSalvate(const std::string& path) {
     return "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
            "Accertarsi di possedere i privilegi di scrittura sul file \"" +
            path + "\" e che il disco non sia pieno.";
+}
+std::string MsgInUso(const std::string& path) {
+    return "Attenzione: il file \"" + path +
+           "\" è in uso da un'altra postazione di lavoro.\n\r\n\rRiprovare tra qualche istante.";
 }
 const std::string kHintGiorno = "Fai clic sul numero del giorno per inserire o cancellare una prenotazione.";
 
@@ -223,8 +228,11 @@ bool TfrmPlanning::Carica() {
                              buffer_.Get("Targa")};
         letto.fileAssente = letti == 0 && !rtl::FileExists(*path);
         letto.anno = Anno::Caricato;
-    } catch (const rtl::DataError& e) {
-        Avviso(common::MessaggioAccesso(e, MsgNonAccessibile(*path)));
+    } catch (const rtl::FileBusy&) {
+        Avviso(MsgInUso(*path));
+        return false;
+    } catch (const rtl::DataError&) {
+        Avviso(MsgNonAccessibile(*path));
         return false;
     }
     letto_ = std::move(letto);
@@ -322,7 +330,7 @@ TfrmPlanning::Salvataggio TfrmPlanning::Salva() {
         lblPosizione.SetText(std::to_string(kRecord));
         return Salvataggio::Fatto;
     } catch (const rtl::FileBusy&) {
-        Avviso(std::string(common::kMsgFileInUso));
+        Avviso(MsgInUso(*path));
         return Salvataggio::InUso;
     } catch (const rtl::DataError&) {
         Avviso(MsgNonSalvate(*path));

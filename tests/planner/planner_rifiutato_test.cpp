@@ -27,7 +27,11 @@ namespace {
 using namespace pt;
 namespace fs = std::filesystem;
 
-const std::string kInUso(common::kMsgFileInUso);
+// A planner file held by another workstation, named.
+std::string InUso(const std::string& file) {
+    return "Attenzione: il file \"" + file +
+           "\" è in uso da un'altra postazione di lavoro.\n\r\n\rRiprovare tra qualche istante.";
+}
 
 class PlannerRifiutato : public PlannerTest {
 protected:
@@ -60,7 +64,7 @@ TEST_F(PlannerRifiutato, AnOpeningThatCannotReadTheYearLeavesTheMenuWithOneMessa
         // Makes the cause and returns what removes it.
         std::function<std::function<void()>()> causa;
     } casi[] = {
-        {"a lock held elsewhere", kInUso,
+        {"a lock held elsewhere", InUso(File()),
          [&] {
              auto holder = std::make_shared<ts::LockHolder>(File(), ts::LockHolder::Kind::Archive);
              return [holder]() mutable { holder.reset(); };
@@ -142,7 +146,7 @@ TEST_F(PlannerRifiutato, ACloseThatCannotStoreKeepsTheWindowAndItsBookings) {
         std::string messaggio;
         std::function<std::function<void()>()> causa;
     } casi[] = {
-        {"a lock held elsewhere", "2026", kInUso,
+        {"a lock held elsewhere", "2026", InUso(File("2026")),
          [&] {
              auto holder = std::make_shared<ts::LockHolder>(File("2026"), ts::LockHolder::Kind::Archive);
              return [holder]() mutable { holder.reset(); };

@@ -86,6 +86,11 @@ protected:
     std::string Planner(const std::string& targa, const std::string& anno) const {
         return Path("Prenotazioni veicolo targa " + targa + " anno " + anno + ".pln");
     }
+    // The planner's message of its file held by another workstation.
+    std::string PlannerInUso(const std::string& targa, const std::string& anno) const {
+        return "Attenzione: il file \"" + Planner(targa, anno) +
+               "\" è in uso da un'altra postazione di lavoro.\n\r\n\rRiprovare tra qualche istante.";
+    }
 
     // A data folder in use: two records in every archive, a planner year
     // with a booking, the photo folder, the settings and the store.
@@ -480,7 +485,7 @@ TEST_F(CartellaCondivisa, ALockHeldElsewhereWithoutEndIsAwaitedThenSaid) {
             h.Verify();
             EXPECT_FALSE(frmFogli->Visible());
 
-            h.ExpectMessage(ui::DialogType::Warning, kInUso);
+            h.ExpectMessage(ui::DialogType::Warning, PlannerInUso("AA111AA", "2024"));
             ApriPlanner("2024", false);
             h.Verify();
             frmMenuDisponibili->Hide();
@@ -503,7 +508,7 @@ TEST_F(CartellaCondivisa, ALockHeldElsewhereWithoutEndIsAwaitedThenSaid) {
     frmPlanning->ScriviGiorno(8, "Bianchi");
     {
         const ts::LockHolder planner(Planner("AA111AA", "2024"), ts::LockHolder::Kind::Archive);
-        h.ExpectMessage(ui::DialogType::Warning, kInUso);
+        h.ExpectMessage(ui::DialogType::Warning, PlannerInUso("AA111AA", "2024"));
         h.Click(frmPlanning->cmdEsci);
         h.Verify();
         EXPECT_TRUE(frmPlanning->Visible());
