@@ -291,9 +291,10 @@ std::string Costruito(const char* nome) {
     return self.substr(0, self.rfind('/')) + "/../" + nome;
 }
 
-// Starts the installed program in `cartella` and returns the time from the
-// start to the X server's first drawing inside the first window it maps;
-// -1 when it shows none within kTimeoutAvvioS. The program is then ended.
+// Starts the installed program on the data folder `cartella`, as its menu
+// entry does, and returns the time from the start to the X server's first
+// drawing inside the first window it maps; -1 when it shows none within
+// kTimeoutAvvioS. The program is then ended.
 double AvvioFinoAllaFinestra(const std::string& programma, const std::string& cartella) {
     constexpr double kTimeoutAvvioS = 10;
     // A server whose last client has just gone resets itself, and refuses
@@ -326,7 +327,8 @@ double AvvioFinoAllaFinestra(const std::string& programma, const std::string& ca
     const double inizio = bench::Now();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::chdir(cartella.c_str()) == 0) ::execl(programma.c_str(), programma.c_str(), nullptr);
+        ::setenv("DORNEVAL_HOME", cartella.c_str(), 1);
+        ::execl(programma.c_str(), programma.c_str(), nullptr);
         ::_exit(127);
     }
     double disegnata = -1;
@@ -411,18 +413,22 @@ std::vector<bench::Path> Percorsi(const std::string& cartella, std::size_t) {
     if (std::getenv("DISPLAY"))
         percorsi.push_back(
             {"start-up: to the login window drawn", [cartella] {
-                 // Installed once, untimed, as run.sh installs it.
+                 // Installed once, untimed, as run.sh installs it: the
+                 // program in a folder of its own, the data folder apart.
                  const std::string casa = cartella + "avvio";
+                 const std::string desktop = cartella + "desktop";
+                 const std::string programma = desktop + "/dorneval/dorneval";
                  if (!std::filesystem::exists(casa)) {
-                     const std::string installa =
-                         "'" + Costruito("dorneval_install") + "' '" + casa + "' >/dev/null";
+                     const std::string installa = "XDG_DATA_HOME='" + desktop + "' '" +
+                                                  Costruito("dorneval_install") + "' '" +
+                                                  Costruito("dorneval") + "' '" + casa + "' >/dev/null";
                      if (std::system(installa.c_str()) != 0) {
                          std::fprintf(stderr, "installing into %s failed\n", casa.c_str());
                          std::exit(1);
                      }
                  }
-                 return [casa] {
-                     const double t = AvvioFinoAllaFinestra(Costruito("dorneval"), casa);
+                 return [casa, programma] {
+                     const double t = AvvioFinoAllaFinestra(programma, casa);
                      if (t < 0) {
                          std::fprintf(stderr, "no window of the program drawn\n");
                          std::exit(1);
