@@ -22,7 +22,6 @@
 #include "vehicles/Autoparco.h"
 #include "vehicles/ExpAutoparco.h"
 
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -279,11 +278,12 @@ TEST_F(CartellaGruppo, AFolderSwappedForALinkLeadsNoPhotoOutside) {
     ::chmod(cartella.path.c_str(), 0700);
     ::chmod(privata.c_str(), 0700);
 
+    const pid_t test = ::getpid();
     std::fflush(nullptr);
     const pid_t scambio = ::fork();
     if (scambio == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ts::BecomeUser(estraneo, utenti.Group());
+        ts::EndWithParent(test);
         const std::string vera = Path("Autoparco"), aside = Path("Autoparco.vera");
         for (;;) {
             if (::rename(vera.c_str(), aside.c_str()) != 0) continue;

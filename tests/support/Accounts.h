@@ -29,6 +29,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -177,6 +178,14 @@ inline void BecomeUser(uid_t uid, gid_t gid, mode_t mask = 022) {
         ADD_FAILURE() << "cannot become user " << uid << ": " << std::strerror(errno);
         _exit(1);
     }
+}
+
+// In a child process of `parent`, after BecomeUser (a change of user clears
+// the parent-death signal): killed when `parent` ends, however it ends, so
+// that a loop the test would have stopped does not outlive it.
+inline void EndWithParent(pid_t parent) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) _exit(0);
 }
 
 // Why another user could not reach `folder` (empty when it can): a folder

@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -210,11 +209,12 @@ TEST(SharedFolder, AFolderSwappedForALinkNeverLeadsAWriteOutside) {
     ::chmod(priv.c_str(), 0700);
     ::chmod(tmp.Path().c_str(), 0755);
 
+    const pid_t test = ::getpid();
     std::fflush(nullptr);
     const pid_t swapper = ::fork();
     if (swapper == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ts::BecomeUser(kOther, kOther);
+        ts::EndWithParent(test);
         const std::string folder = data + "Autoparco", aside = data + "Autoparco.vero";
         for (;;) {
             if (::rename(folder.c_str(), aside.c_str()) != 0) continue;
