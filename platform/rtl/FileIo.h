@@ -114,8 +114,9 @@ void RemoveStaleTemporaries(int dir);
 // raises FileError and leaves `path` as it was. A link is written through to
 // the file it names (inside the data folder, only a link of this user or of
 // root); a link that leads nowhere (a share that is not mounted) is refused,
-// never replaced by a file of its own. The new file keeps the mode and the
-// group of the file it replaces; a new one follows its folder (FollowFolder).
+// never replaced by a file of its own. The new file keeps the permission bits
+// (0777: never set-user-id, set-group-id or sticky) and the group of the
+// file it replaces; a new one follows its folder (FollowFolder).
 void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill);
 
 // Opens an existing file for reading without waiting on it: a FIFO or a

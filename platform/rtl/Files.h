@@ -14,8 +14,8 @@
 // a link meanwhile cannot lead a write elsewhere. An existing file with more
 // than one name (a hard link) is never written there. A file or folder made
 // there grants its group writing when the folder it is made in does,
-// whatever the umask; a file replaced keeps the mode and group of the file it
-// replaces.
+// whatever the umask; a file replaced keeps the permission bits (never
+// set-user-id, set-group-id or sticky) and the group of the file it replaces.
 //
 // A message of a failure names the action and the file on its first line;
 // the reason follows on a second line, in Italian words.
@@ -100,10 +100,10 @@ std::optional<std::string> ReadFileIfExists(const std::string& path);
 // Replaces the whole content of a file (creating it when missing) through a
 // temporary file in the same folder and a rename: on failure the old file is
 // left as it was. Refuses a file that exists but is not writable. The new
-// file keeps the mode and group of the old one; a new file inside the data
-// folder grants its group writing when its folder does. Temporary files of
-// the program (".dorneval-<pid>-<n>.tmp") older than a day, left in that
-// folder by a writer that was stopped, are removed.
+// file keeps the permission bits and group of the old one; a new file inside
+// the data folder grants its group writing when its folder does. Temporary
+// files of the program (".dorneval-<pid>-<n>.tmp") older than a day, left in
+// that folder by a writer that was stopped, are removed.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // The writer that WriteFileInBlocks hands out: bytes are gathered in a block

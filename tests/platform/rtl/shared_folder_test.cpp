@@ -83,7 +83,8 @@ struct DataFolderScope {
 // folder grants its group writing when the folder it is made in does: a
 // whole file, one written in blocks, a copy, an archive written or made to be
 // read, a lock file and a folder. In a folder of mode 755, and outside the
-// data folder, the umask holds. A file replaced keeps its mode and group.
+// data folder, the umask holds. A file replaced keeps its permission bits
+// and group, and never a set-user-id, set-group-id or sticky bit.
 TEST(SharedFolder, NewFilesGrantTheirGroupWritingWhenTheirFolderDoes) {
     TempFolder tmp;
     const std::string data = tmp / "data/";
@@ -126,19 +127,22 @@ TEST(SharedFolder, NewFilesGrantTheirGroupWritingWhenTheirFolderDoes) {
             m.make(tmp / "fuori/" + m.name);
             EXPECT_EQ(ModeOf(tmp / "fuori/" + m.name), folder ? 0755u : 0644u) << m.what << " outside";
         }
-        // What a rename replaces keeps its mode and group (another group
-        // than this user's where the test may give it one), also an old
-        // file large enough to be removed after the write.
+        // What a rename replaces keeps its permission bits and group
+        // (another group than this user's where the test may give it one),
+        // also an old file large enough to be removed after the write.
         const gid_t group = ::geteuid() == 0 ? 61005 : ::getegid();
+        const struct {
+            mode_t old, kept;
+        } modes[] = {{0640, 0640}, {0600, 0600}, {0664, 0664}, {02664, 0664}, {07775, 0775}};
         for (const std::size_t size : {std::size_t(3), std::size_t(2) << 20})
-            for (const mode_t mode : {0640u, 0600u, 0664u}) {
+            for (const auto& mode : modes) {
                 TempFolder::Put(data + "old.ini", std::string(size, 'o'));
                 ASSERT_EQ(::chown((data + "old.ini").c_str(), uid_t(-1), group), 0);
-                ::chmod((data + "old.ini").c_str(), mode);
+                ::chmod((data + "old.ini").c_str(), mode.old);
                 WriteWholeFile(data + "old.ini", "new");
                 struct stat st {};
                 ASSERT_EQ(::stat((data + "old.ini").c_str(), &st), 0);
-                EXPECT_EQ(st.st_mode & 07777, mode) << size;
+                EXPECT_EQ(st.st_mode & 07777, mode.kept) << size << " " << std::oct << mode.old;
                 EXPECT_EQ(st.st_gid, group) << size;
                 EXPECT_EQ(TempFolder::Get(data + "old.ini"), "new");
             }
