@@ -1,6 +1,7 @@
 #include "platform/rtl/FileIo.h"
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Sharing.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -319,7 +320,16 @@ void FollowFolderOf(int fd, int dir, bool checked) {
     if (!checked) return;
     struct stat folder {
     }, made{};
-    if (::fstat(dir, &folder) != 0 || !(folder.st_mode & S_IWGRP) || ::fstat(fd, &made) != 0) return;
+    if (::fstat(dir, &folder) != 0 || ::fstat(fd, &made) != 0) return;
+    // Without the set-group-id bit the new one has this user's group, which
+    // accounts outside the share may have: in a folder other accounts may
+    // write it takes the folder's group, where this user is a member of it.
+    if (made.st_gid != folder.st_gid && OthersMayWrite(folder) &&
+        (::fchown(fd, uid_t(-1), folder.st_gid) != 0 || ::fstat(fd, &made) != 0))
+        return;
+    // Group write only for the folder's own group; any other keeps the
+    // umask's mode.
+    if (!(folder.st_mode & S_IWGRP) || made.st_gid != folder.st_gid) return;
     const mode_t group = S_IRGRP | S_IWGRP | (S_ISDIR(made.st_mode) ? S_IXGRP : 0);
     const mode_t mode = made.st_mode & 07777;
     if ((mode | group) != mode) (void)::fchmod(fd, mode | group);

@@ -90,10 +90,14 @@ int OpenReached(const std::string& path, std::string_view failure, int flags, Pl
 // Raises FileError(failure, path, reason).
 Fd OpenFolder(const std::string& path, std::string_view failure, bool create);
 
-// A file or folder just made in the place's folder: inside the data folder,
-// when that folder grants its group write permission, the new one grants its
-// group reading and writing too (and entering, for a folder), whatever the
-// umask, so that every user of the group can go on with it.
+// A file or folder just made in the place's folder, inside the data folder.
+// In a folder that other accounts may write, a new one of another group than
+// the folder's is given the folder's group where this user may give it (a
+// member of it; a folder with the set-group-id bit gives it by itself).
+// Then, when the folder grants its group write permission and the new one
+// has the folder's group, it grants that group reading and writing too (and
+// entering, for a folder), whatever the umask, so that every user of the
+// share can go on with it; one of any other group keeps the umask's mode.
 void FollowFolder(int fd, const Place& place);
 
 // Inside the data folder an existing file with more than one name (a hard

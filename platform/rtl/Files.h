@@ -13,8 +13,10 @@
 // relative to the folder it reached (see FileIo.h), so a folder swapped for
 // a link meanwhile cannot lead a write elsewhere. An existing file with more
 // than one name (a hard link) is never written there. A file or folder made
-// there grants its group writing when the folder it is made in does,
-// whatever the umask; a file replaced keeps the permission bits (never
+// there, in a folder other accounts may write, takes the folder's group
+// where the user may give it; it grants its group writing, whatever the
+// umask, when the folder does and it has the folder's group, and keeps the
+// umask's mode otherwise. A file replaced keeps the permission bits (never
 // set-user-id, set-group-id or sticky) and the group of the file it replaces.
 //
 // A message of a failure names the action and the file on its first line;
@@ -76,8 +78,8 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
 // Creates the folder and every missing parent; an existing folder is fine.
-// Inside the data folder a new folder grants its group writing when its
-// parent does.
+// Inside the data folder a new folder takes its group and its group's
+// writing from its parent, as every new file there does (see above).
 void CreateFolders(const std::string& path);
 
 // Copies `from` onto `to`, replacing it. The copy is written beside `to` and
@@ -101,9 +103,9 @@ std::optional<std::string> ReadFileIfExists(const std::string& path);
 // temporary file in the same folder and a rename: on failure the old file is
 // left as it was. Refuses a file that exists but is not writable. The new
 // file keeps the permission bits and group of the old one; a new file inside
-// the data folder grants its group writing when its folder does. Temporary
-// files of the program (".dorneval-<pid>-<n>.tmp") older than a day, left in
-// that folder by a writer that was stopped, are removed.
+// the data folder follows its folder (see above). Temporary files of the
+// program (".dorneval-<pid>-<n>.tmp") older than a day, left in that folder
+// by a writer that was stopped, are removed.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // The writer that WriteFileInBlocks hands out: bytes are gathered in a block

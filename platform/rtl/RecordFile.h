@@ -15,9 +15,10 @@
 // another user (see Files.h), and an existing file with more than one name
 // (a hard link) is never opened for writing. The file is reached by one walk
 // from the data folder, and later looked at and removed only relative to
-// the folder that walk reached. A file created inside the data folder grants
-// its group writing when its folder does; every writer of a folder removes
-// the program's temporary files there that are older than a day.
+// the folder that walk reached. A file created inside the data folder
+// follows its folder's group and group writing (see Files.h); every writer
+// of a folder removes the program's temporary files there that are older
+// than a day.
 //
 // Several workstations may share the folder: every write takes an exclusive
 // advisory lock on the whole file (an open file description lock, which also

@@ -2,8 +2,9 @@
 // README says (a setgid folder the group may write), driven through the
 // whole program: the files one user makes are written by the other, a
 // co-user who swaps a folder for a link or plants a hard link leads nothing
-// outside the folder, and lock files that cannot serve are told in the
-// message of their file.
+// outside the folder, files made in a folder without the setgid bit keep
+// out the accounts outside its group, and lock files that cannot serve are
+// told in the message of their file.
 #include "shell_fixture.h"
 
 #include "common/Archive.h"
@@ -24,6 +25,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
@@ -399,6 +401,60 @@ TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
     });
     EXPECT_EQ(Leggi(segreto), "SEGRETO DELL'UTENTE");
     EXPECT_EQ(Stat(segreto).st_nlink, 4u);
+}
+
+// A folder the group may write, without the setgid bit. The user's primary
+// group is "users", which accounts outside the share have too, and the user
+// is a member of the folder's group; the umask is 077. Every file and folder
+// the user makes there (the vehicle archive, the photo and its folder, the
+// export, the settings and their lock file, a planner year) takes the
+// folder's group with group write: a co-user of that group may write it, an
+// account outside it whose group is "users" may not.
+TEST_F(CartellaGruppo, FilesMadeInAFolderWithoutTheSetgidBitKeepOutAccountsOutsideItsGroup) {
+    ts::Accounts utenti(2);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
+    constexpr gid_t kUsers = 100;   // Debian's group "users"
+    constexpr uid_t kFuori = 61050; // an account of "users" outside the share
+    PerIlGruppo(utenti.Group());
+    ::chmod(h.DataFolder().c_str(), 0775);
+    ts::Bounded([&] {
+        ts::BecomeUser(utenti.User(0), kUsers, 077, {utenti.Group()});
+        TfrmAutoparco& card = *frmAutoparco;
+        card.Show();
+        Compila(card, "AA111AA");
+        h.ExpectMessage(ui::DialogType::Information, kInserita);
+        h.Click(card.cmdSalva);
+        h.Verify();
+        Esporta();
+        tripsheets::ScriviInizioNumerazione("100");
+        Prenota("Rossi");
+    });
+    const std::vector<std::string> nuovi = {"Parco_Automezzi.pro",
+                                            "Autoparco",
+                                            "Autoparco/Scheda_Veicolo_1.jpg",
+                                            "Parco_Automezzi.xls",
+                                            "Fogli_di_Marcia.ini",
+                                            ".Fogli_di_Marcia.ini.lock",
+                                            "Prenotazioni veicolo targa AA111AA anno 2031.pln"};
+    for (const std::string& nome : nuovi) {
+        const struct stat st = Stat(Path(nome));
+        EXPECT_EQ(st.st_uid, utenti.User(0)) << nome;
+        EXPECT_EQ(st.st_gid, utenti.Group()) << nome;
+        EXPECT_EQ(st.st_mode & 0777, S_ISDIR(st.st_mode) ? 0770u : 0660u) << nome;
+    }
+    const struct {
+        const char* chi;
+        uid_t uid;
+        gid_t gid;
+        bool scrive;
+    } account[] = {{"co-user", utenti.User(1), utenti.Group(), true}, {"outside", kFuori, kUsers, false}};
+    for (const auto& a : account)
+        ts::Bounded([&] {
+            ts::BecomeUser(a.uid, a.gid);
+            for (const std::string& nome : nuovi)
+                EXPECT_EQ(::access(Path(nome).c_str(), W_OK) == 0, a.scrive) << a.chi << ": " << nome;
+        });
 }
 
 // The lock files of the password store and of the settings are each a

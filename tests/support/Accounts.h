@@ -169,12 +169,14 @@ private:
     std::vector<uid_t> uids_;
 };
 
-// In a child process: from now on the user `uid` of the group `gid` (its only
-// group), with the file creation mask `mask`. Fails the test when refused.
-inline void BecomeUser(uid_t uid, gid_t gid, mode_t mask = 022) {
+// In a child process: from now on the user `uid` of the group `gid` (its
+// primary group, and its only one unless `also` names more), with the file
+// creation mask `mask`. Fails the test when refused.
+inline void BecomeUser(uid_t uid, gid_t gid, mode_t mask = 022, const std::vector<gid_t>& also = {}) {
     ::umask(mask);
-    const gid_t groups[] = {gid};
-    if (::setgroups(1, groups) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+    std::vector<gid_t> groups = {gid};
+    groups.insert(groups.end(), also.begin(), also.end());
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
         ADD_FAILURE() << "cannot become user " << uid << ": " << std::strerror(errno);
         _exit(1);
     }

@@ -82,16 +82,25 @@ struct DataFolderScope {
 // Under the umask 022, every kind of file the program makes inside the data
 // folder grants its group writing when the folder it is made in does: a
 // whole file, one written in blocks, a copy, an archive written or made to be
-// read, a lock file and a folder. In a folder of mode 755, and outside the
-// data folder, the umask holds. A file replaced keeps its permission bits
-// and group, and never a set-user-id, set-group-id or sticky bit.
+// read, a lock file and a folder. In a folder the group of another account
+// may write, without the set-group-id bit, the new one takes the folder's
+// group first. In a folder of mode 755, and outside the data folder, the
+// umask holds. A file replaced keeps its permission bits and group, and
+// never a set-user-id, set-group-id or sticky bit.
 TEST(SharedFolder, NewFilesGrantTheirGroupWritingWhenTheirFolderDoes) {
+    constexpr gid_t kShare = 61005;
     TempFolder tmp;
     const std::string data = tmp / "data/";
     fs::create_directories(data + "chiusa");
+    fs::create_directories(data + "senza");
     fs::create_directories(tmp / "fuori");
     ::chmod(data.c_str(), 02775);
     ::chmod((data + "chiusa").c_str(), 0755);
+    // As root, a folder of another group; a plain user's stays the user's.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((data + "senza").c_str(), uid_t(-1), kShare), 0);
+    }
+    ::chmod((data + "senza").c_str(), 0775);
     ::chmod((tmp / "fuori").c_str(), 0775);
     TempFolder::Put(tmp / "src", "COPIA");
     const struct {
@@ -112,25 +121,37 @@ TEST(SharedFolder, NewFilesGrantTheirGroupWritingWhenTheirFolderDoes) {
          }},
         {"folder", "Autoparco", [](const std::string& p) { CreateFolders(p + "/Foto"); }},
     };
+    const struct {
+        std::string folder;
+        mode_t file, made; // the modes of a new file and of a new folder
+        bool share;        // a new one takes the group kShare
+    } folders[] = {
+        {data, 0664, 02775, false},
+        {data + "senza/", 0664, 0775, ::geteuid() == 0},
+        {data + "chiusa/", 0644, 0755, false},
+        {tmp / "fuori/", 0644, 0755, false},
+    };
     ts::Bounded([&] {
         ::umask(022);
         const DataFolderScope scope(data);
-        for (const auto& m : makers) {
-            const bool folder = std::string(m.what) == "folder";
-            m.make(data + m.name);
-            EXPECT_EQ(ModeOf(data + m.name), folder ? 02775u : 0664u) << m.what;
-            if (folder) {
-                EXPECT_EQ(ModeOf(data + m.name + "/Foto"), 02775u) << m.what;
+        for (const auto& f : folders)
+            for (const auto& m : makers) {
+                const bool folder = std::string(m.what) == "folder";
+                m.make(f.folder + m.name);
+                const std::vector<std::string> made = {f.folder + m.name, f.folder + m.name + "/Foto"};
+                for (std::size_t i = 0; i < (folder ? 2 : 1); ++i) {
+                    EXPECT_EQ(ModeOf(made[i]), folder ? f.made : f.file) << m.what << " in " << f.folder;
+                    struct stat st {};
+                    ASSERT_EQ(::stat(made[i].c_str(), &st), 0) << made[i];
+                    if (f.share) {
+                        EXPECT_EQ(st.st_gid, kShare) << m.what << " in " << f.folder;
+                    }
+                }
             }
-            m.make(data + "chiusa/" + m.name);
-            EXPECT_EQ(ModeOf(data + "chiusa/" + m.name), folder ? 0755u : 0644u) << m.what << " in 755";
-            m.make(tmp / "fuori/" + m.name);
-            EXPECT_EQ(ModeOf(tmp / "fuori/" + m.name), folder ? 0755u : 0644u) << m.what << " outside";
-        }
         // What a rename replaces keeps its permission bits and group
         // (another group than this user's where the test may give it one),
         // also an old file large enough to be removed after the write.
-        const gid_t group = ::geteuid() == 0 ? 61005 : ::getegid();
+        const gid_t group = ::geteuid() == 0 ? kShare : ::getegid();
         const struct {
             mode_t old, kept;
         } modes[] = {{0640, 0640}, {0600, 0600}, {0664, 0664}, {02664, 0664}, {07775, 0775}};
