@@ -193,11 +193,11 @@ public:
         }
     }
 
-    // The link `link` (its stat `st`), met as `name`: its target's names
-    // take its place, when it may be followed.
+    // The link `link` (its stat `st`, read from that descriptor), met as
+    // `name` in the folder the walk is in: its target's names take its
+    // place, when it may be followed.
     void Follow(const Fd& link, const struct stat& st, const std::string& name) {
-        if (checked_ && !TrustedOwner(st.st_uid))
-            Fail(failure_, path_, "Il collegamento \"" + name + "\" appartiene a un altro utente.");
+        if (checked_) Trust(st, name);
         if (++links_ > kLinkLimit) {
             err_ = ELOOP;
             return;
@@ -217,6 +217,23 @@ public:
     }
 
 private:
+    // Inside the data folder a link is followed only when it belongs to this
+    // user or to root, has one name (a second one is a hard link, which
+    // another user may make of any link, root's too, where the kernel lets
+    // them) and, in a folder other accounts may write, has that folder's
+    // group: a link made there by a user of a share whose folder has the
+    // set-group-id bit has it, a hard link of a link made elsewhere does
+    // not, whatever its count of names at the moment it is read.
+    void Trust(const struct stat& st, const std::string& name) {
+        const std::string link = "Il collegamento \"" + name + "\" ";
+        if (!TrustedOwner(st.st_uid)) Fail(failure_, path_, link + "appartiene a un altro utente.");
+        if (st.st_nlink > 1) Fail(failure_, path_, link + "ha più di un nome (un collegamento fisico).");
+        struct stat folder {};
+        if (::fstat(dir_.Get(), &folder) != 0) Fail(failure_, path_, errno);
+        if (OthersMayWrite(folder) && st.st_gid != folder.st_gid)
+            Fail(failure_, path_, link + "non appartiene al gruppo della cartella condivisa.");
+    }
+
     void MakeFolder(const std::string& name) {
         if (::mkdirat(dir_.Get(), name.c_str(), 0777) != 0) {
             // Made meanwhile by someone else: opened as it is, unless it

@@ -59,13 +59,16 @@ private:
 // The walk starts at the data folder's own descriptor (the data folder is
 // taken as the system finds it: it may be a link, a mounted share) and opens
 // each folder after it with O_NOFOLLOW. A link met on the way is opened
-// itself, its owner read from that descriptor and its target read from the
-// same descriptor; inside the data folder it is followed only when it
-// belongs to this user or to root, else the walk raises FileError (failure,
-// path, "il collegamento ... appartiene a un altro utente"). A link swapped
-// in after that cannot redirect the walk: the target was read from the link
-// whose owner was checked, and the walk goes on from there one name at a
-// time. Outside the data folder the same walk follows every link.
+// itself, its owner, group and count of names read from that descriptor and
+// its target read from the same descriptor. Inside the data folder it is
+// followed only when it belongs to this user or to root, has one name (a
+// hard link of a link, even of root's, is refused) and, in a folder that
+// other accounts may write (OthersMayWrite), belongs to that folder's group;
+// else the walk raises FileError (failure, path, "Il collegamento ..." and
+// why). A link swapped in after that cannot redirect the walk: the target
+// was read from the link that was checked, and the walk goes on from there
+// one name at a time. Outside the data folder the same walk follows every
+// link.
 struct Place {
     Fd dir;                   // the folder; -1 when a folder on the way failed (err)
     std::string name;         // the file's name in it
@@ -116,11 +119,12 @@ void RemoveStaleTemporaries(int dir);
 // Replaces a file with what `fill` writes into a descriptor: a temporary file
 // in the same folder, synced, closed and renamed over `path`. Any failure
 // raises FileError and leaves `path` as it was. A link is written through to
-// the file it names (inside the data folder, only a link of this user or of
-// root); a link that leads nowhere (a share that is not mounted) is refused,
-// never replaced by a file of its own. The new file keeps the permission bits
-// (0777: never set-user-id, set-group-id or sticky) and the group of the
-// file it replaces; a new one follows its folder (FollowFolder).
+// the file it names (inside the data folder, only a link the walk may
+// follow: see Place); a link that leads nowhere (a share that is not
+// mounted) is refused, never replaced by a file of its own. The new file
+// keeps the permission bits (0777: never set-user-id, set-group-id or
+// sticky) and the group of the file it replaces; a new one follows its
+// folder (FollowFolder).
 void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill);
 
 // Opens an existing file for reading without waiting on it: a FIFO or a

@@ -6,18 +6,22 @@
 //
 // The data folder may be shared by several user accounts: inside it a
 // symbolic link is followed only when it belongs to the user running the
-// program or to root (the data folder itself may be a link, a mounted
-// share). A file reached through a link of someone else is refused as a
-// failure to read or write it, before anything is read or written. Every
-// file is reached by one walk from the data folder's own descriptor and used
-// relative to the folder it reached (see FileIo.h), so a folder swapped for
-// a link meanwhile cannot lead a write elsewhere. An existing file with more
-// than one name (a hard link) is never written there. A file or folder made
-// there, in a folder other accounts may write, takes the folder's group
-// where the user may give it; it grants its group writing, whatever the
-// umask, when the folder does and it has the folder's group, and keeps the
-// umask's mode otherwise. A file replaced keeps the permission bits (never
-// set-user-id, set-group-id or sticky) and the group of the file it replaces.
+// program or to root, has a single name, and, in a folder that other
+// accounts may write, belongs to that folder's group (the data folder itself
+// may be a link, a mounted share). A file reached through a link that fails
+// these rules is refused as a failure to read or write it, before anything
+// is read or written. Every file is reached by one walk from the data
+// folder's own descriptor and used relative to the folder it reached (see
+// FileIo.h), so a folder swapped for a link meanwhile cannot lead a write
+// elsewhere.
+//
+// An existing file there with more than one name (a hard link) is never
+// written. A file or folder made there, in a folder other accounts may
+// write, takes the folder's group where the user may give it; it grants its
+// group writing, whatever the umask, when the folder does and it has the
+// folder's group, and keeps the umask's mode otherwise. A file replaced
+// keeps the permission bits (never set-user-id, set-group-id or sticky) and
+// the group of the file it replaces.
 //
 // A message of a failure names the action and the file on its first line;
 // the reason follows on a second line, in Italian words.

@@ -1,10 +1,10 @@
 // A data folder shared by the user accounts of one group, set up as the
 // README says (a setgid folder the group may write), driven through the
 // whole program: the files one user makes are written by the other, a
-// co-user who swaps a folder for a link or plants a hard link leads nothing
-// outside the folder, files made in a folder without the setgid bit keep
-// out the accounts outside its group, and lock files that cannot serve are
-// told in the message of their file.
+// co-user who swaps a folder for a link or plants a hard link (of a file or
+// of root's link) leads nothing outside the folder, files made in a folder
+// without the setgid bit keep out the accounts outside its group, and lock
+// files that cannot serve are told in the message of their file.
 #include "shell_fixture.h"
 
 #include "common/Archive.h"
@@ -98,6 +98,26 @@ public:
     }
     std::optional<std::string> OpenFile(const ui::FileDialogRequest&) override { return file; }
     void ShowWaitCursor(bool) override {}
+};
+
+// The kernel's rule fs.protected_hardlinks set to 0 for the test, and put
+// back: a user may then link another user's file (as on some network file
+// systems), and a link too.
+struct CollegamentiLiberi {
+    std::string prima;
+    bool fatta = false;
+    CollegamentiLiberi() {
+        prima = Leggi("/proc/sys/fs/protected_hardlinks");
+        std::ofstream out("/proc/sys/fs/protected_hardlinks");
+        out << "0\n";
+        out.close();
+        fatta = out.good() && Leggi("/proc/sys/fs/protected_hardlinks") == "0\n";
+    }
+    ~CollegamentiLiberi() {
+        if (!prima.empty()) std::ofstream("/proc/sys/fs/protected_hardlinks") << prima;
+    }
+    CollegamentiLiberi(const CollegamentiLiberi&) = delete;
+    CollegamentiLiberi& operator=(const CollegamentiLiberi&) = delete;
 };
 
 class CartellaGruppo : public CartellaDatiTest {
@@ -357,21 +377,7 @@ TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
     ts::Accounts utenti(2);
     if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
     if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
-    // The kernel's rule, set for the test and put back.
-    struct Regola {
-        std::string prima;
-        bool fatta = false;
-        Regola() {
-            prima = Leggi("/proc/sys/fs/protected_hardlinks");
-            std::ofstream out("/proc/sys/fs/protected_hardlinks");
-            out << "0\n";
-            out.close();
-            fatta = out.good() && Leggi("/proc/sys/fs/protected_hardlinks") == "0\n";
-        }
-        ~Regola() {
-            if (!prima.empty()) std::ofstream("/proc/sys/fs/protected_hardlinks") << prima;
-        }
-    } regola;
+    const CollegamentiLiberi regola;
     if (!regola.fatta) GTEST_SKIP() << "fs.protected_hardlinks cannot be set to 0 here";
     const uid_t estraneo = utenti.User(0), utente = utenti.User(1);
     PerIlGruppo(utenti.Group());
@@ -401,6 +407,49 @@ TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
     });
     EXPECT_EQ(Leggi(segreto), "SEGRETO DELL'UTENTE");
     EXPECT_EQ(Stat(segreto).st_nlink, 4u);
+}
+
+// Where the kernel lets a user link another user's file, a co-user puts a
+// hard link of a link of root's (as of /var/lock, root's link to /run/lock)
+// in place of the photo folder "Autoparco". The link is root's, but it has
+// two names and not the group of the share: the card is saved, its photo is
+// not and the card says so, and nothing lands where the link leads.
+TEST_F(CartellaGruppo, AHardLinkOfRootsLinkInPlaceOfThePhotoFolderIsRefused) {
+    ts::Accounts utenti(2);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
+    const CollegamentiLiberi regola;
+    if (!regola.fatta) GTEST_SKIP() << "fs.protected_hardlinks cannot be set to 0 here";
+    img::SaveJpeg(ts::Filled(8, 4, 0xFF336699), Path("foto.jpg"));
+    PerIlGruppo(utenti.Group());
+    // Root's: a folder every user may write, and a link to it.
+    ts::CartellaPrivata radice;
+    ASSERT_FALSE(radice.path.empty());
+    const std::string lock = radice.path + "lock";
+    fs::create_directory(lock);
+    ::chmod(lock.c_str(), 01777);
+    fs::create_symlink(lock, radice.path + "collegamento");
+    ::chmod(radice.path.c_str(), 0755);
+    ts::Bounded([&] {
+        ts::BecomeUser(utenti.User(0), utenti.Group());
+        ASSERT_EQ(::link((radice.path + "collegamento").c_str(), Path("Autoparco").c_str()), 0)
+            << std::strerror(errno);
+    });
+    ts::Bounded([&] {
+        ts::BecomeUser(utenti.User(1), utenti.Group());
+        TfrmAutoparco& card = *frmAutoparco;
+        card.Show();
+        h.ExpectOpenFile(Path("foto.jpg"));
+        h.Click(card.btnCaricaFoto);
+        Compila(card, "AA111AA");
+        h.ExpectMessage(ui::DialogType::Information, kInserita);
+        h.ExpectMessage(ui::DialogType::Warning, kFotoNonSalvata);
+        h.Click(card.cmdSalva);
+        h.Verify();
+        EXPECT_EQ(card.lblPosizione.Text(), "1");
+    });
+    EXPECT_EQ(Contenuto(lock), (std::map<std::string, std::string>{}));
+    EXPECT_TRUE(fs::is_symlink(Path("Autoparco")));
 }
 
 // A folder the group may write, without the setgid bit. The user's primary

@@ -213,6 +213,67 @@ TEST(SharedFolder, AFileWithASecondNameIsNeverWritten) {
     EXPECT_NO_THROW(RecordFile(tmp / "altro.pro", 4).Append(Rec("RRRR")));
 }
 
+// Inside the data folder a link with a second name (a hard link of a link)
+// is never followed, whoever owns it; in a folder that other accounts may
+// write, neither is one of another group than the folder's, root's
+// included. Each is refused with its reason, and nothing lands where it
+// leads. A link of the folder's group with one name is followed; so is
+// root's link in a folder only this user may write.
+TEST(SharedFolder, ALinkIsFollowedOnlyWithOneNameAndTheGroupOfItsSharedFolder) {
+    constexpr uid_t kMe = 61002;
+    constexpr gid_t kShare = 61020;
+    TempFolder tmp;
+    if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    const std::string data = tmp / "data/", altrove = tmp / "altrove/";
+    fs::create_directories(data + "gruppo");
+    fs::create_directories(data + "mia");
+    fs::create_directories(altrove);
+    ASSERT_EQ(::chown((data + "gruppo").c_str(), 0, kShare), 0);
+    ::chmod((data + "gruppo").c_str(), 02775);
+    ASSERT_EQ(::chown((data + "mia").c_str(), kMe, kMe), 0);
+    ::chmod(altrove.c_str(), 0777);
+    ::chmod(tmp.Path().c_str(), 0755);
+    const auto link = [&](const std::string& name, uid_t owner, gid_t group) {
+        fs::create_symlink(altrove, data + name);
+        ASSERT_EQ(::lchown((data + name).c_str(), owner, group), 0);
+    };
+    link("gruppo/mio", kMe, kShare);
+    link("gruppo/di root", 0, kShare);
+    link("gruppo/doppio", kMe, kShare);
+    ASSERT_EQ(::link((data + "gruppo/doppio").c_str(), (data + "mia/altro nome").c_str()), 0);
+    link("gruppo/root", 0, 0);
+    link("mia/root", 0, 0);
+    const struct {
+        const char* link;
+        std::string refused; // the reason, empty when followed
+    } links[] = {
+        {"gruppo/mio", ""},
+        {"gruppo/di root", ""},
+        {"gruppo/doppio", "Il collegamento \"doppio\" ha più di un nome (un collegamento fisico)."},
+        {"mia/altro nome", "Il collegamento \"altro nome\" ha più di un nome (un collegamento fisico)."},
+        {"gruppo/root", "Il collegamento \"root\" non appartiene al gruppo della cartella condivisa."},
+        {"mia/root", ""},
+    };
+    for (const auto& l : links) {
+        fs::remove_all(altrove);
+        fs::create_directories(altrove);
+        ::chmod(altrove.c_str(), 0777);
+        ts::Bounded([&] {
+            ts::BecomeUser(kMe, kShare);
+            const DataFolderScope scope(data);
+            const std::string foto = data + l.link + "/Scheda_Veicolo_1.jpg";
+            const std::string message = FailureOf([&] { WriteWholeFile(foto, "JPEG"); });
+            if (l.refused.empty()) {
+                EXPECT_EQ(message, "none") << l.link;
+            } else {
+                EXPECT_EQ(message, "Impossibile scrivere il file \"" + foto + "\".\n" + l.refused) << l.link;
+                EXPECT_THROW(CreateFolders(data + l.link + "/Foto"), FileError) << l.link;
+            }
+        });
+        EXPECT_EQ(Entries(altrove.c_str()), l.refused.empty() ? 1u : 0u) << l.link;
+    }
+}
+
 // Another user of the share swaps the folder "Autoparco" for a link of
 // theirs into a private folder of this user's, and back, as fast as it can,
 // while this user writes into "Autoparco" a few hundred times in every way
