@@ -359,6 +359,19 @@ void RefuseSeveralNames(const struct stat& st, const Place& place, std::string_v
         Fail(failure, path, "Il file ha più di un nome (un collegamento fisico): non viene scritto.");
 }
 
+void RefuseFileOutsideTheShare(const struct stat& st, const Place& place, std::string_view failure,
+                               const std::string& path) {
+    if (!place.checked) return;
+    struct stat folder {};
+    if (::fstat(place.dir.Get(), &folder) != 0) Fail(failure, path, errno);
+    if (!OthersMayWrite(folder)) return;
+    if (st.st_gid != folder.st_gid)
+        Fail(failure, path, "Il file non appartiene al gruppo della cartella condivisa: non viene scritto.");
+    if ((folder.st_mode & S_ISGID) && !(st.st_mode & S_IWGRP))
+        Fail(failure, path,
+             "Il gruppo della cartella condivisa non può scrivere il file: non viene scritto.");
+}
+
 namespace {
 constexpr std::string_view kTempPrefix = ".dorneval-";
 constexpr std::string_view kTempSuffix = ".tmp";

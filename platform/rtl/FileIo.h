@@ -109,6 +109,18 @@ void FollowFolder(int fd, const Place& place);
 void RefuseSeveralNames(const struct stat& st, const Place& place, std::string_view failure,
                         const std::string& path);
 
+// Inside the data folder, in a folder that other accounts may write, an
+// existing file is written (in place, or replaced) only when it is a file of
+// the share: it belongs to the folder's group and, where the folder has the
+// set-group-id bit, that group may write it. Any other (a private file of
+// this user's that another account linked in) raises FileError(failure,
+// path, ...). `st` is the stat of the descriptor opened, so no change of
+// names between the open and the check can put another file in its place.
+// A folder only its owner may write, or whose group is this user's alone,
+// keeps no such rule.
+void RefuseFileOutsideTheShare(const struct stat& st, const Place& place, std::string_view failure,
+                               const std::string& path);
+
 // Removes the temporary files of the program (".dorneval-<pid>-<n>.tmp")
 // older than a day from the folder: what a writer stopped in the middle of
 // a write (killed, a machine switched off) left behind. Every writer of a
@@ -121,10 +133,11 @@ void RemoveStaleTemporaries(int dir);
 // raises FileError and leaves `path` as it was. A link is written through to
 // the file it names (inside the data folder, only a link the walk may
 // follow: see Place); a link that leads nowhere (a share that is not
-// mounted) is refused, never replaced by a file of its own. The new file
-// keeps the permission bits (0777: never set-user-id, set-group-id or
-// sticky) and the group of the file it replaces; a new one follows its
-// folder (FollowFolder).
+// mounted) is refused, never replaced by a file of its own. An existing file
+// is replaced only as it could be written (RefuseSeveralNames,
+// RefuseFileOutsideTheShare). The new file keeps the permission bits (0777:
+// never set-user-id, set-group-id or sticky) and the group of the file it
+// replaces; a new one follows its folder (FollowFolder).
 void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill);
 
 // Opens an existing file for reading without waiting on it: a FIFO or a

@@ -153,6 +153,7 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
         }
         if (!S_ISREG(old.st_mode)) Fail(failure, path, kNoFile);
         RefuseSeveralNames(old, place, failure, path);
+        RefuseFileOutsideTheShare(old, place, failure, path);
         break;
     }
     const bool exists = place.exists;

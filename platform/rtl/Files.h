@@ -16,12 +16,17 @@
 // elsewhere.
 //
 // An existing file there with more than one name (a hard link) is never
-// written. A file or folder made there, in a folder other accounts may
-// write, takes the folder's group where the user may give it; it grants its
-// group writing, whatever the umask, when the folder does and it has the
-// folder's group, and keeps the umask's mode otherwise. A file replaced
-// keeps the permission bits (never set-user-id, set-group-id or sticky) and
-// the group of the file it replaces.
+// written, nor replaced. In a folder that other accounts may write, neither
+// is a file that is not of the share: one that does not belong to the
+// folder's group or, where the folder has the set-group-id bit, that the
+// group may not write (a private file of the user's that another account
+// linked in). What is checked is the file opened, not its name, so no race
+// of names gets another file written. A file or folder made there, in a
+// folder other accounts may write, takes the folder's group where the user
+// may give it; it grants its group writing, whatever the umask, when the
+// folder does and it has the folder's group, and keeps the umask's mode
+// otherwise. A file replaced keeps the permission bits (never set-user-id,
+// set-group-id or sticky) and the group of the file it replaces.
 //
 // A message of a failure names the action and the file on its first line;
 // the reason follows on a second line, in Italian words.
@@ -105,7 +110,8 @@ std::optional<std::string> ReadFileIfExists(const std::string& path);
 
 // Replaces the whole content of a file (creating it when missing) through a
 // temporary file in the same folder and a rename: on failure the old file is
-// left as it was. Refuses a file that exists but is not writable. The new
+// left as it was. Refuses a file that exists but is not writable, and inside
+// the data folder one that may not be written there (see above). The new
 // file keeps the permission bits and group of the old one; a new file inside
 // the data folder follows its folder (see above). Temporary files of the
 // program (".dorneval-<pid>-<n>.tmp") older than a day, left in that folder

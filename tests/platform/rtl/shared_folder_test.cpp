@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -76,6 +77,35 @@ struct DataFolderScope {
     explicit DataFolderScope(const std::string& folder) { SetDataFolderForTesting(folder); }
     ~DataFolderScope() { ResetDataFolder(); }
 };
+
+// Every way the program writes into an existing file: in place (an archive)
+// or by a file renamed over it; `src` is what a copy copies.
+struct Writer {
+    const char* what;
+    std::function<void(const std::string& path)> write;
+};
+std::vector<Writer> Writers(const std::string& src) {
+    return {
+        {"whole file", [](const std::string& p) { WriteWholeFile(p, "x"); }},
+        {"in blocks",
+         [](const std::string& p) { WriteFileInBlocks(p, [](BlockWriter& w) { w.Write("x"); }); }},
+        {"copy", [src](const std::string& p) { CopyFile(src, p); }},
+        {"archive append", [](const std::string& p) { RecordFile(p, 4).Append(Rec("RRRR")); }},
+        {"archive rewrite", [](const std::string& p) { RecordFile(p, 4).Write(Rec("RRRR")); }},
+        {"archive update",
+         [](const std::string& p) {
+             std::vector<std::uint8_t> r(4);
+             RecordFile(p, 4).Update(0, r, [&](std::size_t) { std::fill(r.begin(), r.end(), 'R'); });
+         }},
+        {"settings", [](const std::string& p) { IniFile(p).WriteString("A", "k", "v"); }},
+    };
+}
+
+// The reason of a failure: its second line.
+std::string ReasonOf(const std::string& message) {
+    const std::size_t line = message.find('\n');
+    return line == std::string::npos ? std::string() : message.substr(line + 1);
+}
 
 } // namespace
 
@@ -178,25 +208,8 @@ TEST(SharedFolder, AFileWithASecondNameIsNeverWritten) {
     const std::string data = tmp / "data/", privato = tmp / "privato";
     fs::create_directories(data);
     TempFolder::Put(tmp / "src", "COPIA");
-    const struct {
-        const char* what;
-        std::function<void(const std::string& path)> write;
-    } writers[] = {
-        {"whole file", [](const std::string& p) { WriteWholeFile(p, "x"); }},
-        {"in blocks",
-         [](const std::string& p) { WriteFileInBlocks(p, [](BlockWriter& w) { w.Write("x"); }); }},
-        {"copy", [&](const std::string& p) { CopyFile(tmp / "src", p); }},
-        {"archive append", [](const std::string& p) { RecordFile(p, 4).Append(Rec("RRRR")); }},
-        {"archive rewrite", [](const std::string& p) { RecordFile(p, 4).Write(Rec("RRRR")); }},
-        {"archive update",
-         [](const std::string& p) {
-             std::vector<std::uint8_t> r(4);
-             RecordFile(p, 4).Update(0, r, [&](std::size_t) { r = Rec("RRRR"); });
-         }},
-        {"settings", [](const std::string& p) { IniFile(p).WriteString("A", "k", "v"); }},
-    };
     const DataFolderScope scope(data);
-    for (const auto& w : writers) {
+    for (const auto& w : Writers(tmp / "src")) {
         TempFolder::Put(privato, "[A]\r\nk=SEGRETO\r\n");
         fs::remove(data + "Costi_Veicolo_1.pro");
         fs::create_hard_link(privato, data + "Costi_Veicolo_1.pro");
@@ -211,6 +224,75 @@ TEST(SharedFolder, AFileWithASecondNameIsNeverWritten) {
     fs::remove(data + "Costi_Veicolo_1.pro");
     fs::create_hard_link(privato, tmp / "altro.pro");
     EXPECT_NO_THROW(RecordFile(tmp / "altro.pro", 4).Append(Rec("RRRR")));
+}
+
+// In a folder that other accounts may write, a file that is not of the
+// share (not of the folder's group; where the folder has the set-group-id
+// bit, one the group may not write) is refused by every writer with the
+// reason on its second line, and keeps its bytes, whatever its count of
+// names. A file of the share is written; so is any file of a folder only
+// its owner may write.
+TEST(SharedFolder, OnlyAFileOfTheShareIsWrittenInAFolderOthersMayWrite) {
+    constexpr uid_t kMe = 61002;
+    constexpr gid_t kShare = 61020;
+    TempFolder tmp;
+    if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    const std::string data = tmp / "data/";
+    const std::string kNotOfTheGroup =
+        "Il file non appartiene al gruppo della cartella condivisa: non viene scritto.";
+    const std::string kGroupMayNotWrite =
+        "Il gruppo della cartella condivisa non può scrivere il file: non viene scritto.";
+    const struct {
+        const char* folder;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } folders[] = {
+        {"gruppo", 0, kShare, 02775}, // a share as the README sets it up
+        {"senza", 0, kShare, 0775},   // without the set-group-id bit
+        {"mia", kMe, kMe, 0755},      // only this user may write it
+    };
+    const struct {
+        const char* folder;
+        gid_t group;
+        mode_t mode;
+        std::string refused; // the reason, empty when written
+    } files[] = {
+        {"gruppo", kShare, 0664, ""},
+        {"gruppo", kMe, 0600, kNotOfTheGroup},
+        {"gruppo", kShare, 0644, kGroupMayNotWrite},
+        {"senza", kShare, 0644, ""},
+        {"senza", 61005, 0666, kNotOfTheGroup},
+        {"mia", 61005, 0600, ""},
+    };
+    for (const auto& f : folders) {
+        fs::create_directories(data + f.folder);
+        ASSERT_EQ(::chown((data + f.folder).c_str(), f.owner, f.group), 0);
+        ::chmod((data + f.folder).c_str(), f.mode);
+    }
+    TempFolder::Put(data + "src", "COPIA");
+    ::chmod(tmp.Path().c_str(), 0755);
+    for (const auto& w : Writers(data + "src"))
+        for (const auto& f : files) {
+            const std::string path = data + f.folder + "/Costi_Veicolo_1.pro";
+            TempFolder::Put(path, "[A]\r\nk=SEGRETO\r\n");
+            ASSERT_EQ(::chown(path.c_str(), kMe, f.group), 0);
+            ::chmod(path.c_str(), f.mode);
+            ts::Bounded([&] {
+                ts::BecomeUser(kMe, kShare);
+                const DataFolderScope scope(data);
+                const std::string message = FailureOf([&] { w.write(path); });
+                if (f.refused.empty()) {
+                    EXPECT_EQ(message, "none") << w.what << " in " << f.folder;
+                } else {
+                    EXPECT_EQ(message.rfind("Impossibile", 0), 0u) << w.what << ": " << message;
+                    EXPECT_EQ(ReasonOf(message), f.refused) << w.what << " in " << f.folder;
+                }
+            });
+            if (!f.refused.empty()) {
+                EXPECT_EQ(TempFolder::Get(path), "[A]\r\nk=SEGRETO\r\n") << w.what << " in " << f.folder;
+            }
+        }
 }
 
 // Inside the data folder a link with a second name (a hard link of a link)
@@ -361,14 +443,18 @@ TEST(SharedFolder, AReplacementRefusedInAStickyFolderLeavesTheFileAlone) {
     const std::vector<std::string> contents = {"old", std::string((std::size_t(2) << 20) + 5, 'o')};
     for (std::size_t i = 0; i < names.size(); ++i) {
         TempFolder::Put(data + names[i], contents[i]);
-        ASSERT_EQ(::chown((data + names[i]).c_str(), kOwner, kOwner), 0);
+        // Of the folder's group: a file of the share, which only the
+        // rename refuses.
+        ASSERT_EQ(::chown((data + names[i]).c_str(), kOwner, 0), 0);
         ::chmod((data + names[i]).c_str(), 0666);
     }
     ts::Bounded([&] {
         ts::BecomeUser(kMe, kMe);
         const DataFolderScope scope(data);
-        for (const std::string& name : names)
-            EXPECT_NE(FailureOf([&] { WriteWholeFile(data + name, "new"); }), "none") << name;
+        for (const std::string& name : names) {
+            const std::string message = FailureOf([&] { WriteWholeFile(data + name, "new"); });
+            EXPECT_EQ(message.rfind("Impossibile sostituire il file", 0), 0u) << name << ": " << message;
+        }
     });
     for (std::size_t i = 0; i < names.size(); ++i) {
         struct stat st {};
