@@ -1,6 +1,7 @@
 #include "platform/rtl/FileIo.h"
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Sharing.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -192,11 +193,11 @@ public:
         }
     }
 
-    // The link `link` (its stat `st`), met as `name`: its target's names
-    // take its place, when it may be followed.
+    // The link `link` (its stat `st`, read from that descriptor), met as
+    // `name` in the folder the walk is in: its target's names take its
+    // place, when it may be followed.
     void Follow(const Fd& link, const struct stat& st, const std::string& name) {
-        if (checked_ && !TrustedOwner(st.st_uid))
-            Fail(failure_, path_, "Il collegamento \"" + name + "\" appartiene a un altro utente.");
+        if (checked_) Trust(st, name);
         if (++links_ > kLinkLimit) {
             err_ = ELOOP;
             return;
@@ -216,6 +217,23 @@ public:
     }
 
 private:
+    // Inside the data folder a link is followed only when it belongs to this
+    // user or to root, has one name (a second one is a hard link, which
+    // another user may make of any link, root's too, where the kernel lets
+    // them) and, in a folder other accounts may write, has that folder's
+    // group: a link made there by a user of a share whose folder has the
+    // set-group-id bit has it, a hard link of a link made elsewhere does
+    // not, whatever its count of names at the moment it is read.
+    void Trust(const struct stat& st, const std::string& name) {
+        const std::string link = "Il collegamento \"" + name + "\" ";
+        if (!TrustedOwner(st.st_uid)) Fail(failure_, path_, link + "appartiene a un altro utente.");
+        if (st.st_nlink > 1) Fail(failure_, path_, link + "ha più di un nome (un collegamento fisico).");
+        struct stat folder {};
+        if (::fstat(dir_.Get(), &folder) != 0) Fail(failure_, path_, errno);
+        if (OthersMayWrite(folder) && st.st_gid != folder.st_gid)
+            Fail(failure_, path_, link + "non appartiene al gruppo della cartella condivisa.");
+    }
+
     void MakeFolder(const std::string& name) {
         if (::mkdirat(dir_.Get(), name.c_str(), 0777) != 0) {
             // Made meanwhile by someone else: opened as it is, unless it
@@ -319,7 +337,16 @@ void FollowFolderOf(int fd, int dir, bool checked) {
     if (!checked) return;
     struct stat folder {
     }, made{};
-    if (::fstat(dir, &folder) != 0 || !(folder.st_mode & S_IWGRP) || ::fstat(fd, &made) != 0) return;
+    if (::fstat(dir, &folder) != 0 || ::fstat(fd, &made) != 0) return;
+    // Without the set-group-id bit the new one has this user's group, which
+    // accounts outside the share may have: in a folder other accounts may
+    // write it takes the folder's group, where this user is a member of it.
+    if (made.st_gid != folder.st_gid && OthersMayWrite(folder) &&
+        (::fchown(fd, uid_t(-1), folder.st_gid) != 0 || ::fstat(fd, &made) != 0))
+        return;
+    // Group write only for the folder's own group; any other keeps the
+    // umask's mode.
+    if (!(folder.st_mode & S_IWGRP) || made.st_gid != folder.st_gid) return;
     const mode_t group = S_IRGRP | S_IWGRP | (S_ISDIR(made.st_mode) ? S_IXGRP : 0);
     const mode_t mode = made.st_mode & 07777;
     if ((mode | group) != mode) (void)::fchmod(fd, mode | group);
@@ -330,6 +357,19 @@ void RefuseSeveralNames(const struct stat& st, const Place& place, std::string_v
                         const std::string& path) {
     if (place.checked && S_ISREG(st.st_mode) && st.st_nlink > 1)
         Fail(failure, path, "Il file ha più di un nome (un collegamento fisico): non viene scritto.");
+}
+
+void RefuseFileOutsideTheShare(const struct stat& st, const Place& place, std::string_view failure,
+                               const std::string& path) {
+    if (!place.checked) return;
+    struct stat folder {};
+    if (::fstat(place.dir.Get(), &folder) != 0) Fail(failure, path, errno);
+    if (!OthersMayWrite(folder)) return;
+    if (st.st_gid != folder.st_gid)
+        Fail(failure, path, "Il file non appartiene al gruppo della cartella condivisa: non viene scritto.");
+    if ((folder.st_mode & S_ISGID) && !(st.st_mode & S_IWGRP))
+        Fail(failure, path,
+             "Il gruppo della cartella condivisa non può scrivere il file: non viene scritto.");
 }
 
 namespace {

@@ -59,13 +59,16 @@ private:
 // The walk starts at the data folder's own descriptor (the data folder is
 // taken as the system finds it: it may be a link, a mounted share) and opens
 // each folder after it with O_NOFOLLOW. A link met on the way is opened
-// itself, its owner read from that descriptor and its target read from the
-// same descriptor; inside the data folder it is followed only when it
-// belongs to this user or to root, else the walk raises FileError (failure,
-// path, "il collegamento ... appartiene a un altro utente"). A link swapped
-// in after that cannot redirect the walk: the target was read from the link
-// whose owner was checked, and the walk goes on from there one name at a
-// time. Outside the data folder the same walk follows every link.
+// itself, its owner, group and count of names read from that descriptor and
+// its target read from the same descriptor. Inside the data folder it is
+// followed only when it belongs to this user or to root, has one name (a
+// hard link of a link, even of root's, is refused) and, in a folder that
+// other accounts may write (OthersMayWrite), belongs to that folder's group;
+// else the walk raises FileError (failure, path, "Il collegamento ..." and
+// why). A link swapped in after that cannot redirect the walk: the target
+// was read from the link that was checked, and the walk goes on from there
+// one name at a time. Outside the data folder the same walk follows every
+// link.
 struct Place {
     Fd dir;                   // the folder; -1 when a folder on the way failed (err)
     std::string name;         // the file's name in it
@@ -90,10 +93,14 @@ int OpenReached(const std::string& path, std::string_view failure, int flags, Pl
 // Raises FileError(failure, path, reason).
 Fd OpenFolder(const std::string& path, std::string_view failure, bool create);
 
-// A file or folder just made in the place's folder: inside the data folder,
-// when that folder grants its group write permission, the new one grants its
-// group reading and writing too (and entering, for a folder), whatever the
-// umask, so that every user of the group can go on with it.
+// A file or folder just made in the place's folder, inside the data folder.
+// In a folder that other accounts may write, a new one of another group than
+// the folder's is given the folder's group where this user may give it (a
+// member of it; a folder with the set-group-id bit gives it by itself).
+// Then, when the folder grants its group write permission and the new one
+// has the folder's group, it grants that group reading and writing too (and
+// entering, for a folder), whatever the umask, so that every user of the
+// share can go on with it; one of any other group keeps the umask's mode.
 void FollowFolder(int fd, const Place& place);
 
 // Inside the data folder an existing file with more than one name (a hard
@@ -101,6 +108,18 @@ void FollowFolder(int fd, const Place& place);
 // written: raises FileError(failure, path, ...).
 void RefuseSeveralNames(const struct stat& st, const Place& place, std::string_view failure,
                         const std::string& path);
+
+// Inside the data folder, in a folder that other accounts may write, an
+// existing file is written (in place, or replaced) only when it is a file of
+// the share: it belongs to the folder's group and, where the folder has the
+// set-group-id bit, that group may write it. Any other (a private file of
+// this user's that another account linked in) raises FileError(failure,
+// path, ...). `st` is the stat of the descriptor opened, so no change of
+// names between the open and the check can put another file in its place.
+// A folder only its owner may write, or whose group is this user's alone,
+// keeps no such rule.
+void RefuseFileOutsideTheShare(const struct stat& st, const Place& place, std::string_view failure,
+                               const std::string& path);
 
 // Removes the temporary files of the program (".dorneval-<pid>-<n>.tmp")
 // older than a day from the folder: what a writer stopped in the middle of
@@ -112,10 +131,13 @@ void RemoveStaleTemporaries(int dir);
 // Replaces a file with what `fill` writes into a descriptor: a temporary file
 // in the same folder, synced, closed and renamed over `path`. Any failure
 // raises FileError and leaves `path` as it was. A link is written through to
-// the file it names (inside the data folder, only a link of this user or of
-// root); a link that leads nowhere (a share that is not mounted) is refused,
-// never replaced by a file of its own. The new file keeps the mode and the
-// group of the file it replaces; a new one follows its folder (FollowFolder).
+// the file it names (inside the data folder, only a link the walk may
+// follow: see Place); a link that leads nowhere (a share that is not
+// mounted) is refused, never replaced by a file of its own. An existing file
+// is replaced only as it could be written (RefuseSeveralNames,
+// RefuseFileOutsideTheShare). The new file keeps the permission bits (0777:
+// never set-user-id, set-group-id or sticky) and the group of the file it
+// replaces; a new one follows its folder (FollowFolder).
 void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill);
 
 // Opens an existing file for reading without waiting on it: a FIFO or a

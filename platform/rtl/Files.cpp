@@ -155,6 +155,7 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
         }
         if (!S_ISREG(old.st_mode)) Fail(failure, path, kNoFile);
         RefuseSeveralNames(old, place, failure, path);
+        RefuseFileOutsideTheShare(old, place, failure, path);
         break;
     }
     const bool exists = place.exists;
@@ -176,11 +177,11 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
     std::string held;
     try {
         if (exists) {
-            // The file keeps the group and the mode of the one it replaces
-            // (the group where this user may give it; the mode after it,
-            // since a change of group takes away a set-group bit).
+            // The file keeps the group and the permission bits of the one
+            // it replaces (the group where this user may give it); never a
+            // set-user-id, set-group-id or sticky bit.
             if (old.st_gid != ::getegid()) (void)::fchown(out.Get(), uid_t(-1), old.st_gid);
-            (void)::fchmod(out.Get(), old.st_mode & 07777);
+            (void)::fchmod(out.Get(), old.st_mode & 0777);
         } else {
             FollowFolder(out.Get(), place);
         }

@@ -6,16 +6,27 @@
 //
 // The data folder may be shared by several user accounts: inside it a
 // symbolic link is followed only when it belongs to the user running the
-// program or to root (the data folder itself may be a link, a mounted
-// share). A file reached through a link of someone else is refused as a
-// failure to read or write it, before anything is read or written. Every
-// file is reached by one walk from the data folder's own descriptor and used
-// relative to the folder it reached (see FileIo.h), so a folder swapped for
-// a link meanwhile cannot lead a write elsewhere. An existing file with more
-// than one name (a hard link) is never written there. A file or folder made
-// there grants its group writing when the folder it is made in does,
-// whatever the umask; a file replaced keeps the mode and group of the file it
-// replaces.
+// program or to root, has a single name, and, in a folder that other
+// accounts may write, belongs to that folder's group (the data folder itself
+// may be a link, a mounted share). A file reached through a link that fails
+// these rules is refused as a failure to read or write it, before anything
+// is read or written. Every file is reached by one walk from the data
+// folder's own descriptor and used relative to the folder it reached (see
+// FileIo.h), so a folder swapped for a link meanwhile cannot lead a write
+// elsewhere.
+//
+// An existing file there with more than one name (a hard link) is never
+// written, nor replaced. In a folder that other accounts may write, neither
+// is a file that is not of the share: one that does not belong to the
+// folder's group or, where the folder has the set-group-id bit, that the
+// group may not write (a private file of the user's that another account
+// linked in). What is checked is the file opened, not its name, so no race
+// of names gets another file written. A file or folder made there, in a
+// folder other accounts may write, takes the folder's group where the user
+// may give it; it grants its group writing, whatever the umask, when the
+// folder does and it has the folder's group, and keeps the umask's mode
+// otherwise. A file replaced keeps the permission bits (never set-user-id,
+// set-group-id or sticky) and the group of the file it replaces.
 //
 // A message of a failure names the action and the file on its first line;
 // the reason follows on a second line, in Italian words.
@@ -86,8 +97,8 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
 // Creates the folder and every missing parent; an existing folder is fine.
-// Inside the data folder a new folder grants its group writing when its
-// parent does.
+// Inside the data folder a new folder takes its group and its group's
+// writing from its parent, as every new file there does (see above).
 void CreateFolders(const std::string& path);
 
 // Copies `from` onto `to`, replacing it. The copy is written beside `to` and
@@ -109,11 +120,12 @@ std::optional<std::string> ReadFileIfExists(const std::string& path);
 
 // Replaces the whole content of a file (creating it when missing) through a
 // temporary file in the same folder and a rename: on failure the old file is
-// left as it was. Refuses a file that exists but is not writable. The new
-// file keeps the mode and group of the old one; a new file inside the data
-// folder grants its group writing when its folder does. Temporary files of
-// the program (".dorneval-<pid>-<n>.tmp") older than a day, left in that
-// folder by a writer that was stopped, are removed.
+// left as it was. Refuses a file that exists but is not writable, and inside
+// the data folder one that may not be written there (see above). The new
+// file keeps the permission bits and group of the old one; a new file inside
+// the data folder follows its folder (see above). Temporary files of the
+// program (".dorneval-<pid>-<n>.tmp") older than a day, left in that folder
+// by a writer that was stopped, are removed.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // The writer that WriteFileInBlocks hands out: bytes are gathered in a block

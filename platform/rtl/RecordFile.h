@@ -11,13 +11,15 @@
 // write) is read as an empty archive, and its first write fails.
 //
 // Anything that is not a regular file (a FIFO, a device) is refused at the
-// open, without waiting on it; inside the data folder, so is a link of
-// another user (see Files.h), and an existing file with more than one name
-// (a hard link) is never opened for writing. The file is reached by one walk
-// from the data folder, and later looked at and removed only relative to
-// the folder that walk reached. A file created inside the data folder grants
-// its group writing when its folder does; every writer of a folder removes
-// the program's temporary files there that are older than a day.
+// open, without waiting on it; inside the data folder, so is a link that may
+// not be followed (see Files.h), and an existing file with more than one
+// name (a hard link), or in a folder other accounts may write one that is
+// not of the share, is never opened for writing. The file is reached by one
+// walk from the data folder, and later looked at and removed only relative
+// to the folder that walk reached. A file created inside the data folder
+// follows its folder's group and group writing (see Files.h); every writer
+// of a folder removes the program's temporary files there that are older
+// than a day.
 //
 // Several workstations may share the folder: every write takes an exclusive
 // advisory lock on the whole file (an open file description lock, which also

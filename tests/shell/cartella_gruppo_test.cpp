@@ -1,14 +1,16 @@
 // A data folder shared by the user accounts of one group, set up as the
 // README says (a setgid folder the group may write), driven through the
 // whole program: the files one user makes are written by the other, a
-// co-user who swaps a folder for a link or plants a hard link leads nothing
-// outside the folder, and lock files that cannot serve are told in the
-// message of their file.
+// co-user who swaps a folder for a link or plants a hard link (of a file or
+// of root's link) leads nothing outside the folder, files made in a folder
+// without the setgid bit keep out the accounts outside its group, and lock
+// files that cannot serve are told in the message of their file.
 #include "shell_fixture.h"
 
 #include "common/Archive.h"
 #include "common/ExportWindow.h"
 #include "common/Records.h"
+#include "planner/Planning.h"
 #include "platform/image/Image.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
@@ -19,13 +21,16 @@
 #include "tests/support/FolderContents.h"
 #include "tripsheets/FoglioRec.h"
 #include "vehicles/AllegaCartella.h"
+#include "vehicles/AllegaExcel.h"
 #include "vehicles/Autoparco.h"
 #include "vehicles/ExpAutoparco.h"
 
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -53,6 +58,11 @@ const char* const kSovrascrivi =
 const char* const kModificaPassword =
     "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
     "Si consiglia di reinstallare il software.";
+std::string PrenotazioniNonSalvate(const std::string& file) {
+    return "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
+           "Accertarsi di possedere i privilegi di scrittura sul file \"" +
+           file + "\" e che il disco non sia pieno.";
+}
 
 struct stat Stat(const std::string& path) {
     struct stat st {};
@@ -98,6 +108,34 @@ public:
     std::optional<std::string> OpenFile(const ui::FileDialogRequest&) override { return file; }
     void ShowWaitCursor(bool) override {}
 };
+
+// The kernel's rule fs.protected_hardlinks set to 0 for the test, and put
+// back: a user may then link another user's file (as on some network file
+// systems), and a link too.
+struct CollegamentiLiberi {
+    std::string prima;
+    bool fatta = false;
+    CollegamentiLiberi() {
+        prima = Leggi("/proc/sys/fs/protected_hardlinks");
+        std::ofstream out("/proc/sys/fs/protected_hardlinks");
+        out << "0\n";
+        out.close();
+        fatta = out.good() && Leggi("/proc/sys/fs/protected_hardlinks") == "0\n";
+    }
+    ~CollegamentiLiberi() {
+        if (!prima.empty()) std::ofstream("/proc/sys/fs/protected_hardlinks") << prima;
+    }
+    CollegamentiLiberi(const CollegamentiLiberi&) = delete;
+    CollegamentiLiberi& operator=(const CollegamentiLiberi&) = delete;
+};
+
+// What the program said in the messages recorded: empty when nothing.
+std::string Detto(const std::vector<std::string>& messaggi) {
+    std::string detto;
+    for (const std::string& m : messaggi)
+        detto += (detto.empty() ? "" : " | ") + m;
+    return detto;
+}
 
 class CartellaGruppo : public CartellaDatiTest {
 protected:
@@ -279,11 +317,12 @@ TEST_F(CartellaGruppo, AFolderSwappedForALinkLeadsNoPhotoOutside) {
     ::chmod(cartella.path.c_str(), 0700);
     ::chmod(privata.c_str(), 0700);
 
+    const pid_t test = ::getpid();
     std::fflush(nullptr);
     const pid_t scambio = ::fork();
     if (scambio == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ts::BecomeUser(estraneo, utenti.Group());
+        ts::EndWithParent(test);
         const std::string vera = Path("Autoparco"), aside = Path("Autoparco.vera");
         for (;;) {
             if (::rename(vera.c_str(), aside.c_str()) != 0) continue;
@@ -355,21 +394,7 @@ TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
     ts::Accounts utenti(2);
     if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
     if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
-    // The kernel's rule, set for the test and put back.
-    struct Regola {
-        std::string prima;
-        bool fatta = false;
-        Regola() {
-            prima = Leggi("/proc/sys/fs/protected_hardlinks");
-            std::ofstream out("/proc/sys/fs/protected_hardlinks");
-            out << "0\n";
-            out.close();
-            fatta = out.good() && Leggi("/proc/sys/fs/protected_hardlinks") == "0\n";
-        }
-        ~Regola() {
-            if (!prima.empty()) std::ofstream("/proc/sys/fs/protected_hardlinks") << prima;
-        }
-    } regola;
+    const CollegamentiLiberi regola;
     if (!regola.fatta) GTEST_SKIP() << "fs.protected_hardlinks cannot be set to 0 here";
     const uid_t estraneo = utenti.User(0), utente = utenti.User(1);
     PerIlGruppo(utenti.Group());
@@ -399,6 +424,259 @@ TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
     });
     EXPECT_EQ(Leggi(segreto), "SEGRETO DELL'UTENTE");
     EXPECT_EQ(Stat(segreto).st_nlink, 4u);
+}
+
+// Where the kernel lets a user link another user's file, a co-user takes
+// away the name of the cost archive of vehicle 1, of a planner year and of
+// the settings, and puts there a hard link to a private file of the user's
+// (mode 600, in a folder the co-user may pass through), over and over, while
+// the user saves 200 times each through the cost sheet, the planner and the
+// numbering start. No save changes the private file, and each is either done
+// or refused with the message of its kind: the count of the file's names,
+// read once, may be one at that moment.
+TEST_F(CartellaGruppo, AHardLinkSwappedInAndOutByACoUserNeverTakesASave) {
+    ts::Accounts utenti(2);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
+    const CollegamentiLiberi regola;
+    if (!regola.fatta) GTEST_SKIP() << "fs.protected_hardlinks cannot be set to 0 here";
+    const uid_t estraneo = utenti.User(0), utente = utenti.User(1);
+    const std::string kSegreto = "SEGRETO DELL'UTENTE";
+    const std::string costi = Path("Costi_Veicolo_1.pro"), impostazioni = Path("Fogli_di_Marcia.ini");
+    tripsheets::ScriviInizioNumerazione("1");
+    Prenota("Rossi");
+    common::Record veicolo(common::TAutomezzoRec);
+    veicolo.Set("Tipo", "Furgone");
+    veicolo.Set("Marca", "Fiat");
+    veicolo.Set("Modello", "Ducato");
+    veicolo.Set("Targa", "AA111AA");
+    common::Archivio(Path("Parco_Automezzi.pro"), common::TAutomezzoRec).Scrivi("", veicolo);
+    common::Record costo(common::TCostoRec);
+    costo.Set("Causale", "Bollo");
+    common::Archivio(costi, common::TCostoRec).Scrivi("", costo);
+    PerIlGruppo(utenti.Group());
+    ts::CartellaPrivata cartella;
+    ASSERT_FALSE(cartella.path.empty());
+    const std::string segreto = cartella.path + "segreto";
+    rtl::WriteWholeFile(segreto, kSegreto);
+    ::chown(segreto.c_str(), utente, utente);
+    ::chmod(segreto.c_str(), 0600);
+    ::chmod(cartella.path.c_str(), 0711);
+
+    using Esito = std::function<void(const std::string& detto)>;
+    constexpr int kVolte = 200;
+    const struct {
+        const char* cosa;
+        std::string file;
+        std::vector<std::string> fatto;                  // what a save that is done says
+        std::function<bool(const std::string&)> rifiuto; // whether it is the refusal of its kind
+        std::function<void(Registro&, const Esito&)> salva;
+    } salvataggi[] = {
+        // A cost saved stays in the panel: the next save rewrites it.
+        {"cost sheet",
+         costi,
+         {kInserita, kModificata},
+         [](const std::string& d) { return d == common::kMsgAccessoArchivio; },
+         [&](Registro& registro, const Esito& esito) {
+             TfrmAutoparco& card = *frmAutoparco;
+             card.Show();
+             h.Click(card.cmdPrimo);
+             h.OnModal<TfrmAllegaExcel>([&](TfrmAllegaExcel& w) {
+                 for (int i = 0; i < kVolte; ++i) {
+                     if (!w.panCosti.Visible()) h.Click(w.btnAggiungi); // else the cost refused
+                     w.txtData.SetText("05/03/2031");
+                     w.txtCausale.SetText("Tagliando " + std::to_string(i));
+                     w.txtPagatore.SetText("Sede");
+                     w.txtBeneficiario.SetText("Officina");
+                     w.txtImporto.SetText("1,00");
+                     registro.messaggi.clear();
+                     h.Click(w.btnSalva);
+                     esito(Detto(registro.messaggi));
+                 }
+                 h.Click(w.cmdClose);
+             });
+             h.Click(card.btnCosti);
+         }},
+        {"planner",
+         Planner(),
+         {""},
+         [&](const std::string& d) { return d == PrenotazioniNonSalvate(Planner()); },
+         [&](Registro& registro, const Esito& esito) {
+             // Every close saves; one that is refused leaves the planner
+             // open, one that is done closes it, and it opens again (its
+             // read, too, may find the name changed meanwhile, and say so).
+             TfrmPlanning& p = *frmPlanning;
+             for (int i = 0; i < kVolte; ++i) {
+                 for (int prova = 0; !p.Visible() && prova < 50; ++prova) {
+                     p.ImpostaAnno("2031", "Furgone", "Fiat", "Ducato", "AA111AA", Planner());
+                     p.Show();
+                 }
+                 ASSERT_TRUE(p.Visible()) << Detto(registro.messaggi);
+                 p.ScriviGiorno(i % 300, "Bianchi " + std::to_string(i));
+                 registro.messaggi.clear();
+                 h.Click(p.cmdEsci);
+                 esito(Detto(registro.messaggi));
+             }
+         }},
+        {"settings",
+         impostazioni,
+         {""},
+         [&](const std::string& d) {
+             return d.rfind("Impossibile scrivere il file \"" + impostazioni + "\".\n", 0) == 0 &&
+                    Inglese(d).empty();
+         },
+         [&](Registro&, const Esito& esito) {
+             for (int i = 0; i < kVolte; ++i) {
+                 std::string detto;
+                 try {
+                     tripsheets::ScriviInizioNumerazione(std::to_string(i));
+                 } catch (const rtl::FileError& e) {
+                     detto = e.what();
+                 }
+                 esito(detto);
+             }
+         }},
+    };
+    for (const auto& s : salvataggi) {
+        SCOPED_TRACE(s.cosa);
+        std::ofstream(segreto, std::ios::binary | std::ios::trunc) << kSegreto; // the same file, as it was
+        const pid_t test = ::getpid();
+        std::fflush(nullptr);
+        const pid_t scambio = ::fork();
+        if (scambio == 0) {
+            ts::BecomeUser(estraneo, utenti.Group());
+            ts::EndWithParent(test);
+            for (;;) {
+                ::unlink(s.file.c_str());
+                (void)::link(segreto.c_str(), s.file.c_str());
+            }
+        }
+        ASSERT_GT(scambio, 0);
+        ts::Bounded(
+            [&] {
+                ts::BecomeUser(utente, utenti.Group());
+                Registro registro;
+                h.app.SetServices(&registro);
+                int fatti = 0, rifiutati = 0, scritti = 0;
+                std::string prima = kSegreto;
+                s.salva(registro, [&](const std::string& detto) {
+                    const std::string dopo = Leggi(segreto);
+                    scritti += dopo != prima;
+                    prima = dopo;
+                    if (std::find(s.fatto.begin(), s.fatto.end(), detto) != s.fatto.end())
+                        ++fatti;
+                    else if (s.rifiuto(detto))
+                        ++rifiutati;
+                    else
+                        ADD_FAILURE() << "save " << fatti + rifiutati + 1 << ": " << detto;
+                });
+                std::printf("%s: %d saves done, %d refused, %d wrote into the private file\n", s.cosa, fatti,
+                            rifiutati, scritti);
+                EXPECT_EQ(scritti, 0);
+                h.app.SetServices(&h);
+            },
+            std::chrono::seconds(300));
+        ::kill(scambio, SIGKILL);
+        ::waitpid(scambio, nullptr, 0);
+        EXPECT_EQ(Leggi(segreto), kSegreto);
+    }
+}
+
+// Where the kernel lets a user link another user's file, a co-user puts a
+// hard link of a link of root's (as of /var/lock, root's link to /run/lock)
+// in place of the photo folder "Autoparco". The link is root's, but it has
+// two names and not the group of the share: the card is saved, its photo is
+// not and the card says so, and nothing lands where the link leads.
+TEST_F(CartellaGruppo, AHardLinkOfRootsLinkInPlaceOfThePhotoFolderIsRefused) {
+    ts::Accounts utenti(2);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
+    const CollegamentiLiberi regola;
+    if (!regola.fatta) GTEST_SKIP() << "fs.protected_hardlinks cannot be set to 0 here";
+    img::SaveJpeg(ts::Filled(8, 4, 0xFF336699), Path("foto.jpg"));
+    PerIlGruppo(utenti.Group());
+    // Root's: a folder every user may write, and a link to it.
+    ts::CartellaPrivata radice;
+    ASSERT_FALSE(radice.path.empty());
+    const std::string lock = radice.path + "lock";
+    fs::create_directory(lock);
+    ::chmod(lock.c_str(), 01777);
+    fs::create_symlink(lock, radice.path + "collegamento");
+    ::chmod(radice.path.c_str(), 0755);
+    ts::Bounded([&] {
+        ts::BecomeUser(utenti.User(0), utenti.Group());
+        ASSERT_EQ(::link((radice.path + "collegamento").c_str(), Path("Autoparco").c_str()), 0)
+            << std::strerror(errno);
+    });
+    ts::Bounded([&] {
+        ts::BecomeUser(utenti.User(1), utenti.Group());
+        TfrmAutoparco& card = *frmAutoparco;
+        card.Show();
+        h.ExpectOpenFile(Path("foto.jpg"));
+        h.Click(card.btnCaricaFoto);
+        Compila(card, "AA111AA");
+        h.ExpectMessage(ui::DialogType::Information, kInserita);
+        h.ExpectMessage(ui::DialogType::Warning, kFotoNonSalvata);
+        h.Click(card.cmdSalva);
+        h.Verify();
+        EXPECT_EQ(card.lblPosizione.Text(), "1");
+    });
+    EXPECT_EQ(Contenuto(lock), (std::map<std::string, std::string>{}));
+    EXPECT_TRUE(fs::is_symlink(Path("Autoparco")));
+}
+
+// A folder the group may write, without the setgid bit. The user's primary
+// group is "users", which accounts outside the share have too, and the user
+// is a member of the folder's group; the umask is 077. Every file and folder
+// the user makes there (the vehicle archive, the photo and its folder, the
+// export, the settings and their lock file, a planner year) takes the
+// folder's group with group write: a co-user of that group may write it, an
+// account outside it whose group is "users" may not.
+TEST_F(CartellaGruppo, FilesMadeInAFolderWithoutTheSetgidBitKeepOutAccountsOutsideItsGroup) {
+    ts::Accounts utenti(2);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
+    constexpr gid_t kUsers = 100;   // Debian's group "users"
+    constexpr uid_t kFuori = 61050; // an account of "users" outside the share
+    PerIlGruppo(utenti.Group());
+    ::chmod(h.DataFolder().c_str(), 0775);
+    ts::Bounded([&] {
+        ts::BecomeUser(utenti.User(0), kUsers, 077, {utenti.Group()});
+        TfrmAutoparco& card = *frmAutoparco;
+        card.Show();
+        Compila(card, "AA111AA");
+        h.ExpectMessage(ui::DialogType::Information, kInserita);
+        h.Click(card.cmdSalva);
+        h.Verify();
+        Esporta();
+        tripsheets::ScriviInizioNumerazione("100");
+        Prenota("Rossi");
+    });
+    const std::vector<std::string> nuovi = {"Parco_Automezzi.pro",
+                                            "Autoparco",
+                                            "Autoparco/Scheda_Veicolo_1.jpg",
+                                            "Parco_Automezzi.xls",
+                                            "Fogli_di_Marcia.ini",
+                                            ".Fogli_di_Marcia.ini.lock",
+                                            "Prenotazioni veicolo targa AA111AA anno 2031.pln"};
+    for (const std::string& nome : nuovi) {
+        const struct stat st = Stat(Path(nome));
+        EXPECT_EQ(st.st_uid, utenti.User(0)) << nome;
+        EXPECT_EQ(st.st_gid, utenti.Group()) << nome;
+        EXPECT_EQ(st.st_mode & 0777, S_ISDIR(st.st_mode) ? 0770u : 0660u) << nome;
+    }
+    const struct {
+        const char* chi;
+        uid_t uid;
+        gid_t gid;
+        bool scrive;
+    } account[] = {{"co-user", utenti.User(1), utenti.Group(), true}, {"outside", kFuori, kUsers, false}};
+    for (const auto& a : account)
+        ts::Bounded([&] {
+            ts::BecomeUser(a.uid, a.gid);
+            for (const std::string& nome : nuovi)
+                EXPECT_EQ(::access(Path(nome).c_str(), W_OK) == 0, a.scrive) << a.chi << ": " << nome;
+        });
 }
 
 // The lock files of the password store and of the settings are each a

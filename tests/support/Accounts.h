@@ -29,6 +29,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,15 +169,25 @@ private:
     std::vector<uid_t> uids_;
 };
 
-// In a child process: from now on the user `uid` of the group `gid` (its only
-// group), with the file creation mask `mask`. Fails the test when refused.
-inline void BecomeUser(uid_t uid, gid_t gid, mode_t mask = 022) {
+// In a child process: from now on the user `uid` of the group `gid` (its
+// primary group, and its only one unless `also` names more), with the file
+// creation mask `mask`. Fails the test when refused.
+inline void BecomeUser(uid_t uid, gid_t gid, mode_t mask = 022, const std::vector<gid_t>& also = {}) {
     ::umask(mask);
-    const gid_t groups[] = {gid};
-    if (::setgroups(1, groups) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+    std::vector<gid_t> groups = {gid};
+    groups.insert(groups.end(), also.begin(), also.end());
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
         ADD_FAILURE() << "cannot become user " << uid << ": " << std::strerror(errno);
         _exit(1);
     }
+}
+
+// In a child process of `parent`, after BecomeUser (a change of user clears
+// the parent-death signal): killed when `parent` ends, however it ends, so
+// that a loop the test would have stopped does not outlive it.
+inline void EndWithParent(pid_t parent) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) _exit(0);
 }
 
 // Why another user could not reach `folder` (empty when it can): a folder

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -22,7 +23,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -78,20 +78,59 @@ struct DataFolderScope {
     ~DataFolderScope() { ResetDataFolder(); }
 };
 
+// Every way the program writes into an existing file: in place (an archive)
+// or by a file renamed over it; `src` is what a copy copies.
+struct Writer {
+    const char* what;
+    std::function<void(const std::string& path)> write;
+};
+std::vector<Writer> Writers(const std::string& src) {
+    return {
+        {"whole file", [](const std::string& p) { WriteWholeFile(p, "x"); }},
+        {"in blocks",
+         [](const std::string& p) { WriteFileInBlocks(p, [](BlockWriter& w) { w.Write("x"); }); }},
+        {"copy", [src](const std::string& p) { CopyFile(src, p); }},
+        {"archive append", [](const std::string& p) { RecordFile(p, 4).Append(Rec("RRRR")); }},
+        {"archive rewrite", [](const std::string& p) { RecordFile(p, 4).Write(Rec("RRRR")); }},
+        {"archive update",
+         [](const std::string& p) {
+             std::vector<std::uint8_t> r(4);
+             RecordFile(p, 4).Update(0, r, [&](std::size_t) { std::fill(r.begin(), r.end(), 'R'); });
+         }},
+        {"settings", [](const std::string& p) { IniFile(p).WriteString("A", "k", "v"); }},
+    };
+}
+
+// The reason of a failure: its second line.
+std::string ReasonOf(const std::string& message) {
+    const std::size_t line = message.find('\n');
+    return line == std::string::npos ? std::string() : message.substr(line + 1);
+}
+
 } // namespace
 
 // Under the umask 022, every kind of file the program makes inside the data
 // folder grants its group writing when the folder it is made in does: a
 // whole file, one written in blocks, a copy, an archive written or made to be
-// read, a lock file and a folder. In a folder of mode 755, and outside the
-// data folder, the umask holds. A file replaced keeps its mode and group.
+// read, a lock file and a folder. In a folder the group of another account
+// may write, without the set-group-id bit, the new one takes the folder's
+// group first. In a folder of mode 755, and outside the data folder, the
+// umask holds. A file replaced keeps its permission bits and group, and
+// never a set-user-id, set-group-id or sticky bit.
 TEST(SharedFolder, NewFilesGrantTheirGroupWritingWhenTheirFolderDoes) {
+    constexpr gid_t kShare = 61005;
     TempFolder tmp;
     const std::string data = tmp / "data/";
     fs::create_directories(data + "chiusa");
+    fs::create_directories(data + "senza");
     fs::create_directories(tmp / "fuori");
     ::chmod(data.c_str(), 02775);
     ::chmod((data + "chiusa").c_str(), 0755);
+    // As root, a folder of another group; a plain user's stays the user's.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((data + "senza").c_str(), uid_t(-1), kShare), 0);
+    }
+    ::chmod((data + "senza").c_str(), 0775);
     ::chmod((tmp / "fuori").c_str(), 0775);
     TempFolder::Put(tmp / "src", "COPIA");
     const struct {
@@ -112,34 +151,49 @@ TEST(SharedFolder, NewFilesGrantTheirGroupWritingWhenTheirFolderDoes) {
          }},
         {"folder", "Autoparco", [](const std::string& p) { CreateFolders(p + "/Foto"); }},
     };
+    const struct {
+        std::string folder;
+        mode_t file, made; // the modes of a new file and of a new folder
+        bool share;        // a new one takes the group kShare
+    } folders[] = {
+        {data, 0664, 02775, false},
+        {data + "senza/", 0664, 0775, ::geteuid() == 0},
+        {data + "chiusa/", 0644, 0755, false},
+        {tmp / "fuori/", 0644, 0755, false},
+    };
     ts::Bounded([&] {
         ::umask(022);
         const DataFolderScope scope(data);
-        for (const auto& m : makers) {
-            const bool folder = std::string(m.what) == "folder";
-            m.make(data + m.name);
-            EXPECT_EQ(ModeOf(data + m.name), folder ? 02775u : 0664u) << m.what;
-            if (folder) {
-                EXPECT_EQ(ModeOf(data + m.name + "/Foto"), 02775u) << m.what;
+        for (const auto& f : folders)
+            for (const auto& m : makers) {
+                const bool folder = std::string(m.what) == "folder";
+                m.make(f.folder + m.name);
+                const std::vector<std::string> made = {f.folder + m.name, f.folder + m.name + "/Foto"};
+                for (std::size_t i = 0; i < (folder ? 2 : 1); ++i) {
+                    EXPECT_EQ(ModeOf(made[i]), folder ? f.made : f.file) << m.what << " in " << f.folder;
+                    struct stat st {};
+                    ASSERT_EQ(::stat(made[i].c_str(), &st), 0) << made[i];
+                    if (f.share) {
+                        EXPECT_EQ(st.st_gid, kShare) << m.what << " in " << f.folder;
+                    }
+                }
             }
-            m.make(data + "chiusa/" + m.name);
-            EXPECT_EQ(ModeOf(data + "chiusa/" + m.name), folder ? 0755u : 0644u) << m.what << " in 755";
-            m.make(tmp / "fuori/" + m.name);
-            EXPECT_EQ(ModeOf(tmp / "fuori/" + m.name), folder ? 0755u : 0644u) << m.what << " outside";
-        }
-        // What a rename replaces keeps its mode and group (another group
-        // than this user's where the test may give it one), also an old
-        // file large enough to be removed after the write.
-        const gid_t group = ::geteuid() == 0 ? 61005 : ::getegid();
+        // What a rename replaces keeps its permission bits and group
+        // (another group than this user's where the test may give it one),
+        // also an old file large enough to be removed after the write.
+        const gid_t group = ::geteuid() == 0 ? kShare : ::getegid();
+        const struct {
+            mode_t old, kept;
+        } modes[] = {{0640, 0640}, {0600, 0600}, {0664, 0664}, {02664, 0664}, {07775, 0775}};
         for (const std::size_t size : {std::size_t(3), std::size_t(2) << 20})
-            for (const mode_t mode : {0640u, 0600u, 0664u}) {
+            for (const auto& mode : modes) {
                 TempFolder::Put(data + "old.ini", std::string(size, 'o'));
                 ASSERT_EQ(::chown((data + "old.ini").c_str(), uid_t(-1), group), 0);
-                ::chmod((data + "old.ini").c_str(), mode);
+                ::chmod((data + "old.ini").c_str(), mode.old);
                 WriteWholeFile(data + "old.ini", "new");
                 struct stat st {};
                 ASSERT_EQ(::stat((data + "old.ini").c_str(), &st), 0);
-                EXPECT_EQ(st.st_mode & 07777, mode) << size;
+                EXPECT_EQ(st.st_mode & 07777, mode.kept) << size << " " << std::oct << mode.old;
                 EXPECT_EQ(st.st_gid, group) << size;
                 EXPECT_EQ(TempFolder::Get(data + "old.ini"), "new");
             }
@@ -154,25 +208,8 @@ TEST(SharedFolder, AFileWithASecondNameIsNeverWritten) {
     const std::string data = tmp / "data/", privato = tmp / "privato";
     fs::create_directories(data);
     TempFolder::Put(tmp / "src", "COPIA");
-    const struct {
-        const char* what;
-        std::function<void(const std::string& path)> write;
-    } writers[] = {
-        {"whole file", [](const std::string& p) { WriteWholeFile(p, "x"); }},
-        {"in blocks",
-         [](const std::string& p) { WriteFileInBlocks(p, [](BlockWriter& w) { w.Write("x"); }); }},
-        {"copy", [&](const std::string& p) { CopyFile(tmp / "src", p); }},
-        {"archive append", [](const std::string& p) { RecordFile(p, 4).Append(Rec("RRRR")); }},
-        {"archive rewrite", [](const std::string& p) { RecordFile(p, 4).Write(Rec("RRRR")); }},
-        {"archive update",
-         [](const std::string& p) {
-             std::vector<std::uint8_t> r(4);
-             RecordFile(p, 4).Update(0, r, [&](std::size_t) { r = Rec("RRRR"); });
-         }},
-        {"settings", [](const std::string& p) { IniFile(p).WriteString("A", "k", "v"); }},
-    };
     const DataFolderScope scope(data);
-    for (const auto& w : writers) {
+    for (const auto& w : Writers(tmp / "src")) {
         TempFolder::Put(privato, "[A]\r\nk=SEGRETO\r\n");
         fs::remove(data + "Costi_Veicolo_1.pro");
         fs::create_hard_link(privato, data + "Costi_Veicolo_1.pro");
@@ -187,6 +224,136 @@ TEST(SharedFolder, AFileWithASecondNameIsNeverWritten) {
     fs::remove(data + "Costi_Veicolo_1.pro");
     fs::create_hard_link(privato, tmp / "altro.pro");
     EXPECT_NO_THROW(RecordFile(tmp / "altro.pro", 4).Append(Rec("RRRR")));
+}
+
+// In a folder that other accounts may write, a file that is not of the
+// share (not of the folder's group; where the folder has the set-group-id
+// bit, one the group may not write) is refused by every writer with the
+// reason on its second line, and keeps its bytes, whatever its count of
+// names. A file of the share is written; so is any file of a folder only
+// its owner may write.
+TEST(SharedFolder, OnlyAFileOfTheShareIsWrittenInAFolderOthersMayWrite) {
+    constexpr uid_t kMe = 61002;
+    constexpr gid_t kShare = 61020;
+    TempFolder tmp;
+    if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    const std::string data = tmp / "data/";
+    const std::string kNotOfTheGroup =
+        "Il file non appartiene al gruppo della cartella condivisa: non viene scritto.";
+    const std::string kGroupMayNotWrite =
+        "Il gruppo della cartella condivisa non può scrivere il file: non viene scritto.";
+    const struct {
+        const char* folder;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } folders[] = {
+        {"gruppo", 0, kShare, 02775}, // a share as the README sets it up
+        {"senza", 0, kShare, 0775},   // without the set-group-id bit
+        {"mia", kMe, kMe, 0755},      // only this user may write it
+    };
+    const struct {
+        const char* folder;
+        gid_t group;
+        mode_t mode;
+        std::string refused; // the reason, empty when written
+    } files[] = {
+        {"gruppo", kShare, 0664, ""},
+        {"gruppo", kMe, 0600, kNotOfTheGroup},
+        {"gruppo", kShare, 0644, kGroupMayNotWrite},
+        {"senza", kShare, 0644, ""},
+        {"senza", 61005, 0666, kNotOfTheGroup},
+        {"mia", 61005, 0600, ""},
+    };
+    for (const auto& f : folders) {
+        fs::create_directories(data + f.folder);
+        ASSERT_EQ(::chown((data + f.folder).c_str(), f.owner, f.group), 0);
+        ::chmod((data + f.folder).c_str(), f.mode);
+    }
+    TempFolder::Put(data + "src", "COPIA");
+    ::chmod(tmp.Path().c_str(), 0755);
+    for (const auto& w : Writers(data + "src"))
+        for (const auto& f : files) {
+            const std::string path = data + f.folder + "/Costi_Veicolo_1.pro";
+            TempFolder::Put(path, "[A]\r\nk=SEGRETO\r\n");
+            ASSERT_EQ(::chown(path.c_str(), kMe, f.group), 0);
+            ::chmod(path.c_str(), f.mode);
+            ts::Bounded([&] {
+                ts::BecomeUser(kMe, kShare);
+                const DataFolderScope scope(data);
+                const std::string message = FailureOf([&] { w.write(path); });
+                if (f.refused.empty()) {
+                    EXPECT_EQ(message, "none") << w.what << " in " << f.folder;
+                } else {
+                    EXPECT_EQ(message.rfind("Impossibile", 0), 0u) << w.what << ": " << message;
+                    EXPECT_EQ(ReasonOf(message), f.refused) << w.what << " in " << f.folder;
+                }
+            });
+            if (!f.refused.empty()) {
+                EXPECT_EQ(TempFolder::Get(path), "[A]\r\nk=SEGRETO\r\n") << w.what << " in " << f.folder;
+            }
+        }
+}
+
+// Inside the data folder a link with a second name (a hard link of a link)
+// is never followed, whoever owns it; in a folder that other accounts may
+// write, neither is one of another group than the folder's, root's
+// included. Each is refused with its reason, and nothing lands where it
+// leads. A link of the folder's group with one name is followed; so is
+// root's link in a folder only this user may write.
+TEST(SharedFolder, ALinkIsFollowedOnlyWithOneNameAndTheGroupOfItsSharedFolder) {
+    constexpr uid_t kMe = 61002;
+    constexpr gid_t kShare = 61020;
+    TempFolder tmp;
+    if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    const std::string data = tmp / "data/", altrove = tmp / "altrove/";
+    fs::create_directories(data + "gruppo");
+    fs::create_directories(data + "mia");
+    fs::create_directories(altrove);
+    ASSERT_EQ(::chown((data + "gruppo").c_str(), 0, kShare), 0);
+    ::chmod((data + "gruppo").c_str(), 02775);
+    ASSERT_EQ(::chown((data + "mia").c_str(), kMe, kMe), 0);
+    ::chmod(altrove.c_str(), 0777);
+    ::chmod(tmp.Path().c_str(), 0755);
+    const auto link = [&](const std::string& name, uid_t owner, gid_t group) {
+        fs::create_symlink(altrove, data + name);
+        ASSERT_EQ(::lchown((data + name).c_str(), owner, group), 0);
+    };
+    link("gruppo/mio", kMe, kShare);
+    link("gruppo/di root", 0, kShare);
+    link("gruppo/doppio", kMe, kShare);
+    ASSERT_EQ(::link((data + "gruppo/doppio").c_str(), (data + "mia/altro nome").c_str()), 0);
+    link("gruppo/root", 0, 0);
+    link("mia/root", 0, 0);
+    const struct {
+        const char* link;
+        std::string refused; // the reason, empty when followed
+    } links[] = {
+        {"gruppo/mio", ""},
+        {"gruppo/di root", ""},
+        {"gruppo/doppio", "Il collegamento \"doppio\" ha più di un nome (un collegamento fisico)."},
+        {"mia/altro nome", "Il collegamento \"altro nome\" ha più di un nome (un collegamento fisico)."},
+        {"gruppo/root", "Il collegamento \"root\" non appartiene al gruppo della cartella condivisa."},
+        {"mia/root", ""},
+    };
+    for (const auto& l : links) {
+        fs::remove_all(altrove);
+        fs::create_directories(altrove);
+        ::chmod(altrove.c_str(), 0777);
+        ts::Bounded([&] {
+            ts::BecomeUser(kMe, kShare);
+            const DataFolderScope scope(data);
+            const std::string foto = data + l.link + "/Scheda_Veicolo_1.jpg";
+            const std::string message = FailureOf([&] { WriteWholeFile(foto, "JPEG"); });
+            if (l.refused.empty()) {
+                EXPECT_EQ(message, "none") << l.link;
+            } else {
+                EXPECT_EQ(message, "Impossibile scrivere il file \"" + foto + "\".\n" + l.refused) << l.link;
+                EXPECT_THROW(CreateFolders(data + l.link + "/Foto"), FileError) << l.link;
+            }
+        });
+        EXPECT_EQ(Entries(altrove.c_str()), l.refused.empty() ? 1u : 0u) << l.link;
+    }
 }
 
 // Another user of the share swaps the folder "Autoparco" for a link of
@@ -210,11 +377,12 @@ TEST(SharedFolder, AFolderSwappedForALinkNeverLeadsAWriteOutside) {
     ::chmod(priv.c_str(), 0700);
     ::chmod(tmp.Path().c_str(), 0755);
 
+    const pid_t test = ::getpid();
     std::fflush(nullptr);
     const pid_t swapper = ::fork();
     if (swapper == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ts::BecomeUser(kOther, kOther);
+        ts::EndWithParent(test);
         const std::string folder = data + "Autoparco", aside = data + "Autoparco.vero";
         for (;;) {
             if (::rename(folder.c_str(), aside.c_str()) != 0) continue;
@@ -275,14 +443,18 @@ TEST(SharedFolder, AReplacementRefusedInAStickyFolderLeavesTheFileAlone) {
     const std::vector<std::string> contents = {"old", std::string((std::size_t(2) << 20) + 5, 'o')};
     for (std::size_t i = 0; i < names.size(); ++i) {
         TempFolder::Put(data + names[i], contents[i]);
-        ASSERT_EQ(::chown((data + names[i]).c_str(), kOwner, kOwner), 0);
+        // Of the folder's group: a file of the share, which only the
+        // rename refuses.
+        ASSERT_EQ(::chown((data + names[i]).c_str(), kOwner, 0), 0);
         ::chmod((data + names[i]).c_str(), 0666);
     }
     ts::Bounded([&] {
         ts::BecomeUser(kMe, kMe);
         const DataFolderScope scope(data);
-        for (const std::string& name : names)
-            EXPECT_NE(FailureOf([&] { WriteWholeFile(data + name, "new"); }), "none") << name;
+        for (const std::string& name : names) {
+            const std::string message = FailureOf([&] { WriteWholeFile(data + name, "new"); });
+            EXPECT_EQ(message.rfind("Impossibile sostituire il file", 0), 0u) << name << ": " << message;
+        }
     });
     for (std::size_t i = 0; i < names.size(); ++i) {
         struct stat st {};
