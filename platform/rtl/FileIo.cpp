@@ -359,14 +359,36 @@ void RefuseSeveralNames(const struct stat& st, const Place& place, std::string_v
         Fail(failure, path, "Il file ha più di un nome (un collegamento fisico): non viene scritto.");
 }
 
-void RefuseFileOutsideTheShare(const struct stat& st, const Place& place, std::string_view failure,
-                               const std::string& path) {
-    if (!place.checked) return;
+namespace {
+constexpr std::string_view kNotOfTheShare = "Il file non appartiene al gruppo della cartella condivisa.";
+
+// The stat of the place's folder when other accounts may write it (inside
+// the data folder), else nothing.
+std::optional<struct stat> SharedFolderOf(const Place& place, std::string_view failure,
+                                          const std::string& path) {
+    if (!place.checked) return std::nullopt;
     struct stat folder {};
     if (::fstat(place.dir.Get(), &folder) != 0) Fail(failure, path, errno);
-    if (!OthersMayWrite(folder)) return;
-    if (st.st_gid != folder.st_gid)
-        Fail(failure, path, "Il file non appartiene al gruppo della cartella condivisa: non viene scritto.");
+    if (!OthersMayWrite(folder)) return std::nullopt;
+    return folder;
+}
+} // namespace
+
+void RefuseFileKeptFromTheShare(const struct stat& st, const Place& place, std::string_view failure,
+                                const std::string& path) {
+    const std::optional<struct stat> folder = SharedFolderOf(place, failure, path);
+    if (!folder || (st.st_mode & S_IROTH)) return;
+    if (st.st_gid != folder->st_gid) Fail(failure, path, kNotOfTheShare);
+    if (!(st.st_mode & S_IRGRP))
+        Fail(failure, path, "Il gruppo della cartella condivisa non può leggere il file.");
+}
+
+void RefuseFileOutsideTheShare(const struct stat& st, const Place& place, std::string_view failure,
+                               const std::string& path) {
+    const std::optional<struct stat> shared = SharedFolderOf(place, failure, path);
+    if (!shared) return;
+    const struct stat& folder = *shared;
+    if (st.st_gid != folder.st_gid) Fail(failure, path, kNotOfTheShare);
     if ((folder.st_mode & S_ISGID) && !(st.st_mode & S_IWGRP))
         Fail(failure, path,
              "Il gruppo della cartella condivisa non può scrivere il file: non viene scritto.");

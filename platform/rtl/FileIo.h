@@ -121,6 +121,16 @@ void RefuseSeveralNames(const struct stat& st, const Place& place, std::string_v
 void RefuseFileOutsideTheShare(const struct stat& st, const Place& place, std::string_view failure,
                                const std::string& path);
 
+// Inside the data folder, in a folder that other accounts may write, an
+// existing file is read (or opened to be written) only when those accounts
+// may read it anyway: others may read it, or it belongs to the folder's
+// group and that group may read it. Any other (a private file of this
+// user's that another account linked in) raises FileError(failure, path,
+// ...), so that nothing kept from the share is shown, exported or written
+// back into a file of the share. `st` is the stat of the descriptor opened.
+void RefuseFileKeptFromTheShare(const struct stat& st, const Place& place, std::string_view failure,
+                                const std::string& path);
+
 // Removes the temporary files of the program (".dorneval-<pid>-<n>.tmp")
 // older than a day from the folder: what a writer stopped in the middle of
 // a write (killed, a machine switched off) left behind. Every writer of a
@@ -142,8 +152,9 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
 
 // Opens an existing file for reading without waiting on it: a FIFO or a
 // device would hold the open (or the first read) until someone else writes.
-// Anything that is not a regular file, and a link of another user inside the
-// data folder, is refused with FileError. Returns -1 with errno set when the
+// Anything that is not a regular file, a link the walk may not follow inside
+// the data folder, and a file kept from the share (RefuseFileKeptFromTheShare)
+// are refused with FileError. Returns -1 with errno set when the
 // open itself fails (a missing file).
 int OpenForReading(const std::string& path);
 

@@ -235,6 +235,7 @@ int OpenForReading(const std::string& path) {
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) Fail(failure, path, errno);
     if (!S_ISREG(st.st_mode)) Fail(failure, path, kNoFile);
+    RefuseFileKeptFromTheShare(st, place, failure, path);
     // Plain blocking reads from here on, as for any regular file.
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);

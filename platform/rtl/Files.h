@@ -20,8 +20,11 @@
 // is a file that is not of the share: one that does not belong to the
 // folder's group or, where the folder has the set-group-id bit, that the
 // group may not write (a private file of the user's that another account
-// linked in). What is checked is the file opened, not its name, so no race
-// of names gets another file written. A file or folder made there, in a
+// linked in); and no file is read there that those accounts may not read
+// anyway (others may read it, or its group is the folder's and may read
+// it), so nothing kept from them is shown, exported or written back into
+// the share. What is checked is the file opened, not its name, so no race
+// of names gets another file read or written. A file or folder made there, in a
 // folder other accounts may write, takes the folder's group where the user
 // may give it; it grants its group writing, whatever the umask, when the
 // folder does and it has the folder's group, and keeps the umask's mode

@@ -229,7 +229,16 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     // written over with the copy read here.
     std::optional<IniLock> lock;
     if (!held_) lock.emplace(path_, true);
-    const std::string bytes = LoadBytes(path_);
+    // The file is read to be written again: a failure to read it is the
+    // write's, with its reason.
+    std::string bytes;
+    try {
+        bytes = LoadBytes(path_);
+    } catch (const FileError& e) {
+        const std::string message = e.what();
+        const std::size_t line = message.find('\n');
+        Fail(kScrittura, path_, line == std::string::npos ? std::string() : message.substr(line + 1));
+    }
     const std::vector<Line> lines = SplitLines(bytes);
     const Location loc = Find(lines, secBytes, keyBytes);
 

@@ -95,6 +95,7 @@ void RecordFile::Open(bool forWriting) {
         RefuseSeveralNames(st, place, failure, path_);
         RefuseFileOutsideTheShare(st, place, failure, path_);
     }
+    if (!created) RefuseFileKeptFromTheShare(st, place, failure, path_);
     if (created) FollowFolder(fd, place);
     if (writes) RemoveStaleTemporaries(place.dir.Get());
     const int now = ::fcntl(fd, F_GETFL);

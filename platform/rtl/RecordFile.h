@@ -14,7 +14,8 @@
 // open, without waiting on it; inside the data folder, so is a link that may
 // not be followed (see Files.h), and an existing file with more than one
 // name (a hard link), or in a folder other accounts may write one that is
-// not of the share, is never opened for writing. The file is reached by one
+// not of the share, is never opened for writing; nor is one there that
+// those accounts may not read opened at all (see Files.h). The file is reached by one
 // walk from the data folder, and later looked at and removed only relative
 // to the folder that walk reached. A file created inside the data folder
 // follows its folder's group and group writing (see Files.h); every writer

@@ -63,6 +63,11 @@ std::string PrenotazioniNonSalvate(const std::string& file) {
            "Accertarsi di possedere i privilegi di scrittura sul file \"" +
            file + "\" e che il disco non sia pieno.";
 }
+std::string PrenotazioniNonAccessibili(const std::string& file) {
+    return "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
+           "Accertarsi di possedere i privilegi di lettura sul file \"" +
+           file + "\".";
+}
 
 struct stat Stat(const std::string& path) {
     struct stat st {};
@@ -432,8 +437,9 @@ TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
 // (mode 600, in a folder the co-user may pass through), over and over, while
 // the user saves 200 times each through the cost sheet, the planner and the
 // numbering start. No save changes the private file, and each is either done
-// or refused with the message of its kind: the count of the file's names,
-// read once, may be one at that moment.
+// or refused with the message of its kind (a planner's opening, which reads
+// the year, too): the count of the file's names, read once, may be one at
+// that moment.
 TEST_F(CartellaGruppo, AHardLinkSwappedInAndOutByACoUserNeverTakesASave) {
     ts::Accounts utenti(2);
     if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
@@ -500,20 +506,27 @@ TEST_F(CartellaGruppo, AHardLinkSwappedInAndOutByACoUserNeverTakesASave) {
         {"planner",
          Planner(),
          {""},
-         [&](const std::string& d) { return d == PrenotazioniNonSalvate(Planner()); },
+         [&](const std::string& d) {
+             return d == PrenotazioniNonSalvate(Planner()) || d == PrenotazioniNonAccessibili(Planner());
+         },
          [&](Registro& registro, const Esito& esito) {
              // Every close saves; one that is refused leaves the planner
-             // open, one that is done closes it, and it opens again (its
-             // read, too, may find the name changed meanwhile, and say so).
+             // open, one that is done closes it, and it opens again. Its
+             // opening reads the year, and is refused when the name leads
+             // to the private file at that moment: that counts as a save
+             // refused.
              TfrmPlanning& p = *frmPlanning;
              for (int i = 0; i < kVolte; ++i) {
-                 for (int prova = 0; !p.Visible() && prova < 50; ++prova) {
+                 registro.messaggi.clear();
+                 if (!p.Visible()) {
                      p.ImpostaAnno("2031", "Furgone", "Fiat", "Ducato", "AA111AA", Planner());
                      p.Show();
+                     if (!p.Visible()) {
+                         esito(Detto(registro.messaggi));
+                         continue;
+                     }
                  }
-                 ASSERT_TRUE(p.Visible()) << Detto(registro.messaggi);
                  p.ScriviGiorno(i % 300, "Bianchi " + std::to_string(i));
-                 registro.messaggi.clear();
                  h.Click(p.cmdEsci);
                  esito(Detto(registro.messaggi));
              }

@@ -238,8 +238,7 @@ TEST(SharedFolder, OnlyAFileOfTheShareIsWrittenInAFolderOthersMayWrite) {
     TempFolder tmp;
     if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
     const std::string data = tmp / "data/";
-    const std::string kNotOfTheGroup =
-        "Il file non appartiene al gruppo della cartella condivisa: non viene scritto.";
+    const std::string kNotOfTheGroup = "Il file non appartiene al gruppo della cartella condivisa.";
     const std::string kGroupMayNotWrite =
         "Il gruppo della cartella condivisa non può scrivere il file: non viene scritto.";
     const struct {
@@ -291,6 +290,76 @@ TEST(SharedFolder, OnlyAFileOfTheShareIsWrittenInAFolderOthersMayWrite) {
             });
             if (!f.refused.empty()) {
                 EXPECT_EQ(TempFolder::Get(path), "[A]\r\nk=SEGRETO\r\n") << w.what << " in " << f.folder;
+            }
+        }
+}
+
+// In a folder that other accounts may write, no file is read that they may
+// not read anyway (a private file of this user's linked in under a name of
+// the share): every reader refuses it with the reason on its second line,
+// and a copy made from it writes nothing. A file the folder's group may
+// read, or others may read, is read; so is any file of a folder only its
+// owner may write.
+TEST(SharedFolder, NothingKeptFromTheShareIsReadInAFolderOthersMayWrite) {
+    constexpr uid_t kMe = 61003;
+    constexpr gid_t kShare = 61021;
+    TempFolder tmp;
+    if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    const std::string data = tmp / "data/";
+    const std::string kNotOfTheGroup = "Il file non appartiene al gruppo della cartella condivisa.";
+    const std::string kGroupMayNotRead = "Il gruppo della cartella condivisa non può leggere il file.";
+    fs::create_directories(data + "gruppo");
+    ASSERT_EQ(::chown((data + "gruppo").c_str(), 0, kShare), 0);
+    ::chmod((data + "gruppo").c_str(), 02775);
+    fs::create_directories(data + "mia");
+    ASSERT_EQ(::chown((data + "mia").c_str(), kMe, kMe), 0);
+    ::chmod((data + "mia").c_str(), 0755);
+    ::chmod(tmp.Path().c_str(), 0755);
+    const struct {
+        const char* folder;
+        gid_t group;
+        mode_t mode;
+        std::string refused; // the reason, empty when read
+    } files[] = {
+        {"gruppo", kMe, 0600, kNotOfTheGroup},
+        {"gruppo", kShare, 0600, kGroupMayNotRead},
+        {"gruppo", kShare, 0640, ""},
+        {"gruppo", 61005, 0644, ""},
+        {"mia", kMe, 0600, ""},
+    };
+    const std::string secret = "[A]\r\nk=SEGRETO\r\n";
+    const struct {
+        const char* what;
+        std::function<void(const std::string& path)> read;
+    } readers[] = {
+        {"whole file", [](const std::string& p) { (void)ReadWholeFile(p); }},
+        {"archive", [](const std::string& p) { (void)RecordFile(p, 4).Count(); }},
+        {"settings", [](const std::string& p) { (void)IniFile(p).ReadString("A", "k", ""); }},
+        {"settings changed", [](const std::string& p) { IniFile(p).WriteString("B", "k", "v"); }},
+        {"copy from it", [&](const std::string& p) { CopyFile(p, data + "gruppo/copia"); }},
+    };
+    for (const auto& r : readers)
+        for (const auto& f : files) {
+            const std::string path = data + f.folder + "/Fogli_di_Marcia.ini";
+            TempFolder::Put(path, secret);
+            ASSERT_EQ(::chown(path.c_str(), kMe, f.group), 0);
+            ::chmod(path.c_str(), f.mode);
+            fs::remove(data + "gruppo/copia");
+            ts::Bounded([&] {
+                ts::BecomeUser(kMe, kShare);
+                const DataFolderScope scope(data);
+                const std::string message = FailureOf([&] { r.read(path); });
+                // A change of the settings may still be refused as a write.
+                if (f.refused.empty() && std::string(r.what) != "settings changed") {
+                    EXPECT_EQ(message, "none") << r.what << " of " << f.folder << " " << f.group;
+                } else if (!f.refused.empty()) {
+                    EXPECT_EQ(message.rfind("Impossibile", 0), 0u) << r.what << ": " << message;
+                    EXPECT_EQ(ReasonOf(message), f.refused) << r.what << " of " << f.folder << " " << f.group;
+                }
+            });
+            if (!f.refused.empty()) {
+                EXPECT_FALSE(fs::exists(data + "gruppo/copia")) << r.what;
+                EXPECT_EQ(TempFolder::Get(path), secret) << r.what;
             }
         }
 }
