@@ -134,6 +134,17 @@ struct CollegamentiLiberi {
     CollegamentiLiberi& operator=(const CollegamentiLiberi&) = delete;
 };
 
+// A private file of `utente` (mode 600) holding `testo`, in `cartella`,
+// which other users may pass through, as a home folder.
+std::string Segreto(const ts::CartellaPrivata& cartella, uid_t utente, const std::string& testo) {
+    const std::string segreto = cartella.path + "segreto";
+    rtl::WriteWholeFile(segreto, testo);
+    ::chown(segreto.c_str(), utente, utente);
+    ::chmod(segreto.c_str(), 0600);
+    ::chmod(cartella.path.c_str(), 0711);
+    return segreto;
+}
+
 // What the program said in the messages recorded: empty when nothing.
 std::string Detto(const std::vector<std::string>& messaggi) {
     std::string detto;
@@ -405,11 +416,7 @@ TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
     PerIlGruppo(utenti.Group());
     ts::CartellaPrivata cartella;
     ASSERT_FALSE(cartella.path.empty());
-    const std::string segreto = cartella.path + "segreto";
-    rtl::WriteWholeFile(segreto, "SEGRETO DELL'UTENTE");
-    ::chown(segreto.c_str(), utente, utente);
-    ::chmod(segreto.c_str(), 0600);
-    ::chmod(cartella.path.c_str(), 0711); // a home folder others may pass through
+    const std::string segreto = Segreto(cartella, utente, "SEGRETO DELL'UTENTE");
     const std::vector<std::string> nomi = {"Parco_Automezzi.pro", "Fogli_di_Marcia.ini", "2031.vis"};
     ts::Bounded([&] {
         ts::BecomeUser(estraneo, utenti.Group());
@@ -463,11 +470,7 @@ TEST_F(CartellaGruppo, AHardLinkSwappedInAndOutByACoUserNeverTakesASave) {
     PerIlGruppo(utenti.Group());
     ts::CartellaPrivata cartella;
     ASSERT_FALSE(cartella.path.empty());
-    const std::string segreto = cartella.path + "segreto";
-    rtl::WriteWholeFile(segreto, kSegreto);
-    ::chown(segreto.c_str(), utente, utente);
-    ::chmod(segreto.c_str(), 0600);
-    ::chmod(cartella.path.c_str(), 0711);
+    const std::string segreto = Segreto(cartella, utente, kSegreto);
 
     using Esito = std::function<void(const std::string& detto)>;
     constexpr int kVolte = 200;
