@@ -66,7 +66,10 @@ std::unique_ptr<QApplication> MakeApplication() {
     }
     qputenv("QT_PLUGIN_PATH", named);
     QStringList paths = QCoreApplication::libraryPaths();
-    had ? qputenv("QT_PLUGIN_PATH", saved) : qunsetenv("QT_PLUGIN_PATH");
+    if (had)
+        qputenv("QT_PLUGIN_PATH", saved);
+    else
+        qunsetenv("QT_PLUGIN_PATH");
     WithoutOurFolders(paths, ours);
     QCoreApplication::setLibraryPaths(paths);
     auto app = std::make_unique<QApplication>(gArgc, gArgv);

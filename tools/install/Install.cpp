@@ -117,12 +117,12 @@ bool Within(const fs::path& inner, const fs::path& outer) {
 void MakeOwnFolders(const fs::path& folder) {
     fs::path at;
     for (const fs::path& part : folder) {
+        if (part.empty()) continue; // the trailing "/"
         at /= part;
-        if (part.empty() || ::mkdir(at.c_str(), 0755) != 0) {
-            if (errno == EEXIST || part.empty()) continue;
+        if (::mkdir(at.c_str(), 0755) == 0)
+            ::chmod(at.c_str(), 0755);
+        else if (errno != EEXIST)
             throw std::runtime_error("cannot make the folder " + at.string() + ": " + std::strerror(errno));
-        }
-        ::chmod(at.c_str(), 0755);
     }
 }
 
