@@ -130,6 +130,16 @@ bool TrustedOwner(uid_t owner) {
 
 constexpr int kLinkLimit = 40;
 
+// The stat of the folder `dir` when accounts other than this user may write
+// it (OthersMayWrite), else nothing; raises FileError(failure, path, ...)
+// when it cannot be read.
+std::optional<struct stat> SharedFolder(int dir, std::string_view failure, const std::string& path) {
+    struct stat folder {};
+    if (::fstat(dir, &folder) != 0) Fail(failure, path, errno);
+    if (!OthersMayWrite(folder)) return std::nullopt;
+    return folder;
+}
+
 void FollowFolderOf(int fd, int dir, bool checked);
 
 // One walk through the names of a path, from the folder it starts in.
@@ -228,9 +238,8 @@ private:
         const std::string link = "Il collegamento \"" + name + "\" ";
         if (!TrustedOwner(st.st_uid)) Fail(failure_, path_, link + "appartiene a un altro utente.");
         if (st.st_nlink > 1) Fail(failure_, path_, link + "ha più di un nome (un collegamento fisico).");
-        struct stat folder {};
-        if (::fstat(dir_.Get(), &folder) != 0) Fail(failure_, path_, errno);
-        if (OthersMayWrite(folder) && st.st_gid != folder.st_gid)
+        const std::optional<struct stat> folder = SharedFolder(dir_.Get(), failure_, path_);
+        if (folder && st.st_gid != folder->st_gid)
             Fail(failure_, path_, link + "non appartiene al gruppo della cartella condivisa.");
     }
 
@@ -359,39 +368,23 @@ void RefuseSeveralNames(const struct stat& st, const Place& place, std::string_v
         Fail(failure, path, "Il file ha più di un nome (un collegamento fisico): non viene scritto.");
 }
 
-namespace {
-constexpr std::string_view kNotOfTheShare = "Il file non appartiene al gruppo della cartella condivisa.";
-
-// The stat of the place's folder when other accounts may write it (inside
-// the data folder), else nothing.
-std::optional<struct stat> SharedFolderOf(const Place& place, std::string_view failure,
-                                          const std::string& path) {
-    if (!place.checked) return std::nullopt;
-    struct stat folder {};
-    if (::fstat(place.dir.Get(), &folder) != 0) Fail(failure, path, errno);
-    if (!OthersMayWrite(folder)) return std::nullopt;
-    return folder;
-}
-} // namespace
-
-void RefuseFileKeptFromTheShare(const struct stat& st, const Place& place, std::string_view failure,
-                                const std::string& path) {
-    const std::optional<struct stat> folder = SharedFolderOf(place, failure, path);
-    if (!folder || (st.st_mode & S_IROTH)) return;
-    if (st.st_gid != folder->st_gid) Fail(failure, path, kNotOfTheShare);
-    if (!(st.st_mode & S_IRGRP))
-        Fail(failure, path, "Il gruppo della cartella condivisa non può leggere il file.");
-}
-
-void RefuseFileOutsideTheShare(const struct stat& st, const Place& place, std::string_view failure,
-                               const std::string& path) {
-    const std::optional<struct stat> shared = SharedFolderOf(place, failure, path);
-    if (!shared) return;
-    const struct stat& folder = *shared;
-    if (st.st_gid != folder.st_gid) Fail(failure, path, kNotOfTheShare);
-    if ((folder.st_mode & S_ISGID) && !(st.st_mode & S_IWGRP))
-        Fail(failure, path,
-             "Il gruppo della cartella condivisa non può scrivere il file: non viene scritto.");
+void RefuseFileOutsideTheShare(const struct stat& st, const Place& place, FileUse use,
+                               std::string_view failure, const std::string& path) {
+    if (!place.checked) return;
+    const std::optional<struct stat> folder = SharedFolder(place.dir.Get(), failure, path);
+    if (!folder) return;
+    constexpr std::string_view kNotOfTheShare = "Il file non appartiene al gruppo della cartella condivisa.";
+    if (use != FileUse::Read) {
+        if (st.st_gid != folder->st_gid) Fail(failure, path, kNotOfTheShare);
+        if ((folder->st_mode & S_ISGID) && !(st.st_mode & S_IWGRP))
+            Fail(failure, path,
+                 "Il gruppo della cartella condivisa non può scrivere il file: non viene scritto.");
+    }
+    if (use != FileUse::Replace && !(st.st_mode & S_IROTH)) {
+        if (st.st_gid != folder->st_gid) Fail(failure, path, kNotOfTheShare);
+        if (!(st.st_mode & S_IRGRP))
+            Fail(failure, path, "Il gruppo della cartella condivisa non può leggere il file.");
+    }
 }
 
 namespace {

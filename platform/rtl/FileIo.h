@@ -109,27 +109,30 @@ void FollowFolder(int fd, const Place& place);
 void RefuseSeveralNames(const struct stat& st, const Place& place, std::string_view failure,
                         const std::string& path);
 
-// Inside the data folder, in a folder that other accounts may write, an
-// existing file is written (in place, or replaced) only when it is a file of
-// the share: it belongs to the folder's group and, where the folder has the
-// set-group-id bit, that group may write it. Any other (a private file of
-// this user's that another account linked in) raises FileError(failure,
-// path, ...). `st` is the stat of the descriptor opened, so no change of
-// names between the open and the check can put another file in its place.
-// A folder only its owner may write, or whose group is this user's alone,
-// keeps no such rule.
-void RefuseFileOutsideTheShare(const struct stat& st, const Place& place, std::string_view failure,
-                               const std::string& path);
+// What an existing file of the data folder is opened for.
+enum class FileUse {
+    Read,      // read only
+    Replace,   // replaced by a new file, never read
+    ReadWrite, // read and written in place
+};
 
 // Inside the data folder, in a folder that other accounts may write, an
-// existing file is read (or opened to be written) only when those accounts
-// may read it anyway: others may read it, or it belongs to the folder's
-// group and that group may read it. Any other (a private file of this
-// user's that another account linked in) raises FileError(failure, path,
-// ...), so that nothing kept from the share is shown, exported or written
-// back into a file of the share. `st` is the stat of the descriptor opened.
-void RefuseFileKeptFromTheShare(const struct stat& st, const Place& place, std::string_view failure,
-                                const std::string& path);
+// existing file is used only as the share may use it, else FileError(failure,
+// path, ...) is raised before a byte of it is read or written:
+// - written (in place, or replaced) only when it is a file of the share: it
+//   belongs to the folder's group and, where the folder has the set-group-id
+//   bit, that group may write it;
+// - read (or read and written) only when those accounts may read it anyway:
+//   others may read it, or it belongs to the folder's group and that group
+//   may read it, so that nothing kept from the share is shown, exported or
+//   written back into a file of the share.
+// A private file of this user's that another account linked in is so
+// refused. `st` is the stat of the descriptor opened, so no change of names
+// between the open and the check can put another file in its place. A
+// folder only its owner may write, or whose group is this user's alone,
+// keeps no such rule.
+void RefuseFileOutsideTheShare(const struct stat& st, const Place& place, FileUse use,
+                               std::string_view failure, const std::string& path);
 
 // Removes the temporary files of the program (".dorneval-<pid>-<n>.tmp")
 // older than a day from the folder: what a writer stopped in the middle of
@@ -153,7 +156,7 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
 // Opens an existing file for reading without waiting on it: a FIFO or a
 // device would hold the open (or the first read) until someone else writes.
 // Anything that is not a regular file, a link the walk may not follow inside
-// the data folder, and a file kept from the share (RefuseFileKeptFromTheShare)
+// the data folder, and a file kept from the share (RefuseFileOutsideTheShare)
 // are refused with FileError. Returns -1 with errno set when the
 // open itself fails (a missing file).
 int OpenForReading(const std::string& path);

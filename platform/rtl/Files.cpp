@@ -155,7 +155,7 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
         }
         if (!S_ISREG(old.st_mode)) Fail(failure, path, kNoFile);
         RefuseSeveralNames(old, place, failure, path);
-        RefuseFileOutsideTheShare(old, place, failure, path);
+        RefuseFileOutsideTheShare(old, place, FileUse::Replace, failure, path);
         break;
     }
     const bool exists = place.exists;
@@ -235,7 +235,7 @@ int OpenForReading(const std::string& path) {
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) Fail(failure, path, errno);
     if (!S_ISREG(st.st_mode)) Fail(failure, path, kNoFile);
-    RefuseFileKeptFromTheShare(st, place, failure, path);
+    RefuseFileOutsideTheShare(st, place, FileUse::Read, failure, path);
     // Plain blocking reads from here on, as for any regular file.
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);

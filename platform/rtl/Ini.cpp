@@ -101,13 +101,6 @@ Location Find(const std::vector<Line>& lines, std::string_view section, std::str
     return loc;
 }
 
-// Refuses at once a file that is there but is no regular file (a folder, a
-// FIFO), before any lock is taken or anything opened.
-void RefuseNonRegular(const std::string& path, std::string_view failure) {
-    const Place place = Reach(path, failure);
-    if (place.err == 0 && place.exists && !S_ISREG(place.st.st_mode)) Fail(failure, path, "Non è un file.");
-}
-
 constexpr std::string_view kLettura = "Impossibile leggere il file";
 constexpr std::string_view kScrittura = "Impossibile scrivere il file";
 
@@ -143,6 +136,10 @@ public:
         // Every failure is told as a failure of the file it guards.
         const std::string_view failure = exclusive ? kScrittura : kLettura;
         Place place = Reach(path, failure);
+        // A file that is there but is no regular file (a folder, a FIFO) is
+        // refused at once, before any lock is taken or anything opened.
+        if (place.err == 0 && place.exists && !S_ISREG(place.st.st_mode))
+            Fail(failure, path, "Non è un file.");
         if (place.err != 0 || (!place.exists && place.throughLink)) place = Reach(path, failure, false);
         if (place.err != 0) {
             if (exclusive) Fail(failure, path, place.err);
@@ -205,7 +202,6 @@ private:
 };
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
-    RefuseNonRegular(path_, kLettura);
     std::optional<IniLock> lock;
     if (!held_) lock.emplace(path_, false);
     const std::string bytes = LoadBytes(path_);
@@ -224,7 +220,6 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 
     const std::string secBytes = Utf8ToCp1252(sec), keyBytes = Utf8ToCp1252(k);
     const std::string entry = keyBytes + "=" + Utf8ToCp1252(value) + "\r\n";
-    RefuseNonRegular(path_, kScrittura);
     // From the read to the rename, so that no other change made meanwhile is
     // written over with the copy read here.
     std::optional<IniLock> lock;
@@ -261,7 +256,6 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 }
 
 IniFile::Update::Update(IniFile& file) : file_(file) {
-    RefuseNonRegular(file_.path_, kScrittura);
     lock_ = std::make_unique<IniLock>(file_.path_, true);
     file_.held_ = true;
 }

@@ -91,11 +91,9 @@ void RecordFile::Open(bool forWriting) {
     if (::fstat(fd, &st) != 0) Fail(failure, path_, errno);
     if (!S_ISREG(st.st_mode)) Fail(failure, path_, "Non è un file.");
     const bool writes = forWriting || created;
-    if (writes && !created) {
-        RefuseSeveralNames(st, place, failure, path_);
-        RefuseFileOutsideTheShare(st, place, failure, path_);
-    }
-    if (!created) RefuseFileKeptFromTheShare(st, place, failure, path_);
+    if (writes && !created) RefuseSeveralNames(st, place, failure, path_);
+    if (!created)
+        RefuseFileOutsideTheShare(st, place, writes ? FileUse::ReadWrite : FileUse::Read, failure, path_);
     if (created) FollowFolder(fd, place);
     if (writes) RemoveStaleTemporaries(place.dir.Get());
     const int now = ::fcntl(fd, F_GETFL);
