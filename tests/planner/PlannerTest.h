@@ -15,22 +15,10 @@
 #include "platform/rtl/Files.h"
 #include "shell/Avvio.h"
 #include "tests/support/Harness.h"
+#include "tests/support/PlannerMessages.h"
 #include "tests/support/StartMenu.h"
 
 namespace pt {
-
-// The planner's messages for a file it cannot read or write: they name the
-// file.
-inline std::string NonAccessibile(const std::string& file) {
-    return "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di lettura sul file \"" +
-           file + "\".";
-}
-inline std::string NonSalvate(const std::string& file) {
-    return "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di scrittura sul file \"" +
-           file + "\" e che il disco non sia pieno.";
-}
 
 // A field of a record: its length byte, then its bytes (already windows-1252).
 inline void Campo(std::string& record, std::size_t offset, std::string_view bytes) {

@@ -27,12 +27,6 @@ namespace {
 using namespace pt;
 namespace fs = std::filesystem;
 
-// A planner file held by another workstation, named.
-std::string InUso(const std::string& file) {
-    return "Attenzione: il file \"" + file +
-           "\" è in uso da un'altra postazione di lavoro.\n\r\n\rRiprovare tra qualche istante.";
-}
-
 class PlannerRifiutato : public PlannerTest {
 protected:
     static constexpr const char* kTarga = "AB123CD";

@@ -25,6 +25,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FolderContents.h"
 #include "tests/support/LockHolder.h"
+#include "tests/support/PlannerMessages.h"
 #include "tripsheets/Fogli.h"
 #include "tripsheets/FoglioRec.h"
 #include "tripsheets/Numerazione.h"
@@ -64,11 +65,6 @@ const char* const kModificata = "Le modifiche apportate alla scheda corrente son
 const char* const kLetturaPassword =
     "Attenzione: si è verificato un errore durante la procedura di lettura della password. "
     "Si consiglia di reinstallare il software.";
-std::string PrenotazioniNonSalvate(const std::string& file) {
-    return "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di scrittura sul file \"" +
-           file + "\" e che il disco non sia pieno.";
-}
 const char* const kFotoNonSalvata = "Attenzione: non è stato possibile salvare la foto del veicolo.";
 const char* const kSovrascrivi =
     "Attenzione: nella cartella dei documenti allegati è presente un file con lo "
@@ -85,11 +81,6 @@ class CartellaCondivisa : public CartellaDatiTest {
 protected:
     std::string Planner(const std::string& targa, const std::string& anno) const {
         return Path("Prenotazioni veicolo targa " + targa + " anno " + anno + ".pln");
-    }
-    // The planner's message of its file held by another workstation.
-    std::string PlannerInUso(const std::string& targa, const std::string& anno) const {
-        return "Attenzione: il file \"" + Planner(targa, anno) +
-               "\" è in uso da un'altra postazione di lavoro.\n\r\n\rRiprovare tra qualche istante.";
     }
 
     // A data folder in use: two records in every archive, a planner year
@@ -224,7 +215,7 @@ protected:
         EXPECT_FALSE(frmPlanning->Visible());
         ApriPlanner("2024");
         frmPlanning->ScriviGiorno(8, "Bianchi");
-        h.ExpectMessage(ui::DialogType::Warning, PrenotazioniNonSalvate(Planner("AA111AA", "2024")));
+        h.ExpectMessage(ui::DialogType::Warning, pt::NonSalvate(Planner("AA111AA", "2024")));
         h.Click(frmPlanning->cmdEsci);
         h.Verify();
         EXPECT_TRUE(frmPlanning->Visible());
@@ -485,7 +476,7 @@ TEST_F(CartellaCondivisa, ALockHeldElsewhereWithoutEndIsAwaitedThenSaid) {
             h.Verify();
             EXPECT_FALSE(frmFogli->Visible());
 
-            h.ExpectMessage(ui::DialogType::Warning, PlannerInUso("AA111AA", "2024"));
+            h.ExpectMessage(ui::DialogType::Warning, pt::InUso(Planner("AA111AA", "2024")));
             ApriPlanner("2024", false);
             h.Verify();
             frmMenuDisponibili->Hide();
@@ -508,7 +499,7 @@ TEST_F(CartellaCondivisa, ALockHeldElsewhereWithoutEndIsAwaitedThenSaid) {
     frmPlanning->ScriviGiorno(8, "Bianchi");
     {
         const ts::LockHolder planner(Planner("AA111AA", "2024"), ts::LockHolder::Kind::Archive);
-        h.ExpectMessage(ui::DialogType::Warning, PlannerInUso("AA111AA", "2024"));
+        h.ExpectMessage(ui::DialogType::Warning, pt::InUso(Planner("AA111AA", "2024")));
         h.Click(frmPlanning->cmdEsci);
         h.Verify();
         EXPECT_TRUE(frmPlanning->Visible());
@@ -548,7 +539,7 @@ TEST_F(CartellaCondivisa, ARefusedFirstSaveLeavesNoFileThatAWindowMade) {
         frmPlanning->ScriviGiorno(5, "Rossi");
         {
             const ts::FileSizeLimit pieno(100);
-            h.ExpectMessage(ui::DialogType::Warning, PrenotazioniNonSalvate(Planner("AA111AA", "2031")));
+            h.ExpectMessage(ui::DialogType::Warning, pt::NonSalvate(Planner("AA111AA", "2031")));
             h.Click(frmPlanning->cmdEsci);
             h.Verify();
         }

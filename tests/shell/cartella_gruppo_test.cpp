@@ -19,6 +19,7 @@
 #include "tests/support/Drawing.h"
 #include "tests/support/ExportFile.h"
 #include "tests/support/FolderContents.h"
+#include "tests/support/PlannerMessages.h"
 #include "tripsheets/FoglioRec.h"
 #include "vehicles/AllegaCartella.h"
 #include "vehicles/AllegaExcel.h"
@@ -58,16 +59,6 @@ const char* const kSovrascrivi =
 const char* const kModificaPassword =
     "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
     "Si consiglia di reinstallare il software.";
-std::string PrenotazioniNonSalvate(const std::string& file) {
-    return "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di scrittura sul file \"" +
-           file + "\" e che il disco non sia pieno.";
-}
-std::string PrenotazioniNonAccessibili(const std::string& file) {
-    return "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di lettura sul file \"" +
-           file + "\".";
-}
 
 struct stat Stat(const std::string& path) {
     struct stat st {};
@@ -510,7 +501,7 @@ TEST_F(CartellaGruppo, AHardLinkSwappedInAndOutByACoUserNeverTakesASave) {
          Planner(),
          {""},
          [&](const std::string& d) {
-             return d == PrenotazioniNonSalvate(Planner()) || d == PrenotazioniNonAccessibili(Planner());
+             return d == pt::NonSalvate(Planner()) || d == pt::NonAccessibile(Planner());
          },
          [&](Registro& registro, const Esito& esito) {
              // Every close saves; one that is refused leaves the planner
