@@ -125,17 +125,6 @@ protected:
                                                          "[Numerazione Fogli di Marcia]\r\nInizio=100\r\n");
     }
 
-    // The folder and every file in it for the group: what a folder shared
-    // by the users of a group is.
-    void PerIlGruppo(gid_t gruppo) {
-        for (const auto& e : fs::recursive_directory_iterator(h.DataFolder())) {
-            ::lchown(e.path().c_str(), 0, gruppo);
-            if (!e.is_symlink()) ::chmod(e.path().c_str(), e.is_directory() ? 02775 : 0664);
-        }
-        ::chown(h.DataFolder().c_str(), 0, gruppo);
-        ::chmod(h.DataFolder().c_str(), 02775);
-    }
-
     // The planner menu's road to a planner year of the vehicle AA111AA; the
     // planner opens unless `apre` says that it must not.
     void ApriPlanner(const std::string& anno, bool apre = true) {

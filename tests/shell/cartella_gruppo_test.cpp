@@ -148,14 +148,14 @@ class CartellaGruppo : public CartellaDatiTest {
 protected:
     std::string Planner() const { return Path("Prenotazioni veicolo targa AA111AA anno 2031.pln"); }
 
-    // The folder and every file in it for the group, as the README asks.
-    void PerIlGruppo(gid_t gruppo) {
-        for (const auto& e : fs::recursive_directory_iterator(h.DataFolder())) {
-            ::lchown(e.path().c_str(), 0, gruppo);
-            if (!e.is_symlink()) ::chmod(e.path().c_str(), e.is_directory() ? 02775 : 0664);
-        }
-        ::chown(h.DataFolder().c_str(), 0, gruppo);
-        ::chmod(h.DataFolder().c_str(), 02775);
+    // Why a co-user's hard links cannot be tried here: no accounts, a data
+    // folder they cannot reach, or the kernel's rule that cannot be set
+    // (empty when they can).
+    std::string SenzaCollegamenti(const ts::Accounts& utenti, const CollegamentiLiberi& regola) const {
+        if (!utenti.Made()) return utenti.WhyNot();
+        if (std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) return why;
+        if (!regola.fatta) return "fs.protected_hardlinks cannot be set to 0 here";
+        return {};
     }
 
     void Compila(TfrmAutoparco& card, const std::string& targa) {
@@ -399,10 +399,8 @@ TEST_F(CartellaGruppo, AFolderSwappedForALinkLeadsNoPhotoOutside) {
 // the message of its kind, and the private file keeps its bytes.
 TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
     ts::Accounts utenti(2);
-    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
-    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
     const CollegamentiLiberi regola;
-    if (!regola.fatta) GTEST_SKIP() << "fs.protected_hardlinks cannot be set to 0 here";
+    if (const std::string why = SenzaCollegamenti(utenti, regola); !why.empty()) GTEST_SKIP() << why;
     const uid_t estraneo = utenti.User(0), utente = utenti.User(1);
     PerIlGruppo(utenti.Group());
     ts::CartellaPrivata cartella;
@@ -440,10 +438,8 @@ TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
 // that moment.
 TEST_F(CartellaGruppo, AHardLinkSwappedInAndOutByACoUserNeverTakesASave) {
     ts::Accounts utenti(2);
-    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
-    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
     const CollegamentiLiberi regola;
-    if (!regola.fatta) GTEST_SKIP() << "fs.protected_hardlinks cannot be set to 0 here";
+    if (const std::string why = SenzaCollegamenti(utenti, regola); !why.empty()) GTEST_SKIP() << why;
     const uid_t estraneo = utenti.User(0), utente = utenti.User(1);
     const std::string kSegreto = "SEGRETO DELL'UTENTE";
     const std::string costi = Path("Costi_Veicolo_1.pro"), impostazioni = Path("Fogli_di_Marcia.ini");
@@ -596,10 +592,8 @@ TEST_F(CartellaGruppo, AHardLinkSwappedInAndOutByACoUserNeverTakesASave) {
 // not and the card says so, and nothing lands where the link leads.
 TEST_F(CartellaGruppo, AHardLinkOfRootsLinkInPlaceOfThePhotoFolderIsRefused) {
     ts::Accounts utenti(2);
-    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
-    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
     const CollegamentiLiberi regola;
-    if (!regola.fatta) GTEST_SKIP() << "fs.protected_hardlinks cannot be set to 0 here";
+    if (const std::string why = SenzaCollegamenti(utenti, regola); !why.empty()) GTEST_SKIP() << why;
     img::SaveJpeg(ts::Filled(8, 4, 0xFF336699), Path("foto.jpg"));
     PerIlGruppo(utenti.Group());
     // Root's: a folder every user may write, and a link to it.

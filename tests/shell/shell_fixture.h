@@ -1,7 +1,10 @@
 #pragma once
 // The whole window set on a headless application, started as the program
 // starts it, with a temporary data folder.
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/rtl/Files.h"
 #include "shell/CambiaPassword.h"
@@ -39,6 +42,17 @@ protected:
     void TearDown() override { rtl::ResetLockWait(); }
 
     std::string Path(const std::string& name) const { return h.DataFolder() + name; }
+
+    // The folder and every file in it for the group, as the README asks:
+    // what a folder shared by the users of a group is.
+    void PerIlGruppo(gid_t gruppo) {
+        for (const auto& e : std::filesystem::recursive_directory_iterator(h.DataFolder())) {
+            ::lchown(e.path().c_str(), 0, gruppo);
+            if (!e.is_symlink()) ::chmod(e.path().c_str(), e.is_directory() ? 02775 : 0664);
+        }
+        ::chown(h.DataFolder().c_str(), 0, gruppo);
+        ::chmod(h.DataFolder().c_str(), 02775);
+    }
 
     // "Cambia password" from an empty password window, `vecchia` to
     // `nuova`, answered by `messaggio`; the dialog as it is left.
