@@ -6,6 +6,7 @@
 // their window says; any other failure is a fault of the program and reaches
 // the standard error box with its own text.
 #include <stdexcept>
+#include <string>
 
 namespace rtl {
 
@@ -13,5 +14,9 @@ class DataError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The reason of a failure in Italian words, for an errno value: what may
+// follow a message on its second line. Never the C library's English text.
+std::string ErrnoText(int err);
 
 } // namespace rtl

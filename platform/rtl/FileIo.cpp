@@ -145,13 +145,19 @@ void FollowFolderOf(int fd, int dir, bool checked);
 // One walk through the names of a path, from the folder it starts in.
 class Walk {
 public:
-    Walk(const std::string& path, std::string_view failure) : path_(path), failure_(failure) {
+    // With `cautious`, a path outside the data folder is walked as
+    // HoldDataFolder walks it.
+    Walk(const std::string& path, std::string_view failure, bool cautious = false)
+        : path_(path), failure_(failure), cautious_(cautious) {
         const std::string folder = DataFolder();
         if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0) {
             // The data folder as the system finds it (it may be a mounted
-            // share); every name after it is looked at before it is used.
+            // share), or as it was found once when it is held; every name
+            // after it is looked at before it is used.
             checked_ = true;
-            dir_.Reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            const int held = HeldDataFolder();
+            dir_.Reset(held >= 0 ? ::fcntl(held, F_DUPFD_CLOEXEC, 0)
+                                 : ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
             PushNames(names_, std::string_view(path).substr(folder.size()));
         } else {
             dir_.Reset(
@@ -208,6 +214,7 @@ public:
     // place, when it may be followed.
     void Follow(const Fd& link, const struct stat& st, const std::string& name) {
         if (checked_) Trust(st, name);
+        if (!checked_ && cautious_) TrustOnTheWay(st, name);
         if (++links_ > kLinkLimit) {
             err_ = ELOOP;
             return;
@@ -243,6 +250,18 @@ private:
             Fail(failure_, path_, link + "non appartiene al gruppo della cartella condivisa.");
     }
 
+    // On the way to the data folder held, a link in a folder that other
+    // accounts may write is followed only when it belongs to this user or
+    // to root: another account could have put it in the place of a folder.
+    void TrustOnTheWay(const struct stat& st, const std::string& name) {
+        if (TrustedOwner(st.st_uid)) return;
+        if (SharedFolder(dir_.Get(), failure_, path_))
+            Fail(
+                failure_, path_,
+                "Il collegamento \"" + name +
+                    "\" appartiene a un altro utente, in una cartella in cui possono scrivere altri utenti.");
+    }
+
     void MakeFolder(const std::string& name) {
         if (::mkdirat(dir_.Get(), name.c_str(), 0777) != 0) {
             // Made meanwhile by someone else: opened as it is, unless it
@@ -256,6 +275,7 @@ private:
 
     const std::string& path_;
     std::string_view failure_;
+    bool cautious_ = false;
     bool checked_ = false;
     Fd dir_;
     std::vector<std::string> names_;
@@ -325,6 +345,13 @@ int OpenReached(const std::string& path, std::string_view failure, int flags, Pl
         if (fd < 0 && errno == ELOOP && attempt < 3) continue;
         return fd;
     }
+}
+
+Fd OpenFolderOnTheWay(const std::string& path, std::string_view failure) {
+    Walk walk(path, failure, true);
+    walk.Through(false, false);
+    if (walk.Err() != 0) Fail(failure, path, walk.Err());
+    return std::move(walk.Dir());
 }
 
 Fd OpenFolder(const std::string& path, std::string_view failure, bool create) {

@@ -8,11 +8,9 @@
 #include <string_view>
 #include <sys/stat.h>
 
-namespace rtl {
+#include "platform/rtl/Errors.h"
 
-// The reason of a failure in Italian words, for an errno value: what may
-// follow a message on its second line. Never the C library's English text.
-std::string ErrnoText(int err);
+namespace rtl {
 
 // A failure as the user reads it: "<failure> \"<path>\"." and, on a second
 // line, the reason ("Accesso negato.").
@@ -87,6 +85,16 @@ Place Reach(const std::string& path, std::string_view failure, bool followLast =
 // errno set when the open fails (ENOENT for a file or a folder on the way
 // that is missing); `place` tells where the file lies.
 int OpenReached(const std::string& path, std::string_view failure, int flags, Place& place);
+
+// The data folder held by HoldDataFolder, as a descriptor opened with
+// O_PATH; -1 when none is held.
+int HeldDataFolder();
+
+// The folder that `path` (outside the data folder) names, opened with O_PATH
+// by a walk from "/" or the current folder that follows a link met in a
+// folder other accounts may write only when it belongs to this user or to
+// root. Raises FileError(failure, path, reason).
+Fd OpenFolderOnTheWay(const std::string& path, std::string_view failure);
 
 // The folder that `path` names, walked as Reach walks, opened with O_PATH;
 // with `create`, missing folders are made on the way (see FollowFolder).

@@ -25,6 +25,7 @@ namespace rtl {
 namespace {
 
 std::optional<std::string> dataFolderOverride;
+Fd heldDataFolder; // the data folder held by HoldDataFolder
 
 std::string WithSeparator(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
@@ -272,11 +273,29 @@ std::string DataPath(std::string_view name) {
 }
 
 void SetDataFolderForTesting(std::string_view folder) {
+    heldDataFolder.Reset();
     dataFolderOverride = WithSeparator(std::string(folder));
 }
 
 void ResetDataFolder() {
+    heldDataFolder.Reset();
     dataFolderOverride.reset();
+}
+
+void HoldDataFolder(const std::string& folder) {
+    std::string named = folder;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    if (!ec) named = absolute.lexically_normal().string();
+    named = WithSeparator(named);
+    Fd held = OpenFolderOnTheWay(named, "Impossibile aprire la cartella dei dati");
+    ResetDataFolder();
+    heldDataFolder = std::move(held);
+    dataFolderOverride = named;
+}
+
+int HeldDataFolder() {
+    return heldDataFolder.Get();
 }
 
 namespace {

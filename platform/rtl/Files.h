@@ -90,9 +90,23 @@ std::string NamedDataFolder();
 // DataFolder() + name.
 std::string DataPath(std::string_view name);
 // For tests only: the data folder becomes `folder` (a trailing "/" is added
-// when missing) until ResetDataFolder(). Nothing else changes it.
+// when missing) until ResetDataFolder(). Nothing else changes it but
+// HoldDataFolder.
 void SetDataFolderForTesting(std::string_view folder);
 void ResetDataFolder();
+// For a run that must not be led elsewhere while it works in the data folder
+// (the installation): the data folder becomes `folder` (a relative name
+// counts from the current folder), opened here once and reached through that
+// descriptor by every later access, so that a folder swapped for a link
+// meanwhile leads nothing elsewhere. On the way to it, a link in a folder
+// that other accounts may write is followed only when it belongs to this
+// user or to root. Raises FileError, and changes nothing, when the folder
+// cannot be opened so. ResetDataFolder() lets it go.
+void HoldDataFolder(const std::string& folder);
+
+// The file beside an installed program that names its data folder, written
+// by the installation where only the user may write.
+inline constexpr std::string_view kDataFolderRecord = "CartellaDati.txt";
 
 // True for an existing regular file (following links), false otherwise.
 bool FileExists(const std::string& path);

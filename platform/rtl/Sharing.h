@@ -8,9 +8,12 @@
 
 namespace rtl {
 
-// True when `gid` is a group of this user alone: no other account has it as
-// its primary group or names it among its groups (a user's private group,
-// as Debian gives each account).
+// True when `gid` is a group of this user alone, which nothing else may be
+// in: it is the user's primary group, it bears the user's name (the private
+// group Debian gives each account) and it lists no other member. Any other
+// group may hold other accounts: whether it does cannot be told without a
+// full list of the accounts, which a directory of network accounts does not
+// give, so it counts as one that does.
 bool GroupOfThisUserAlone(gid_t gid);
 
 // True when an account other than this user and root may write into what
@@ -19,13 +22,22 @@ bool GroupOfThisUserAlone(gid_t gid);
 // it and that group is not this user's alone.
 bool OthersMayWrite(const struct stat& st);
 
+// What WritableByOthersOnTheWay found on the way to a file.
+struct Exposure {
+    // The first place that another account may change, or that could not be
+    // examined; empty when there is none.
+    std::string place;
+    // Not 0 when `place` could not be examined: why (an errno value).
+    int err = 0;
+};
+
 // Of the file `path` and the folders that hold it, up to "/", the first that
 // another account may change (OthersMayWrite), so that it could replace the
-// file or put something beside it: empty when there is none, the path when
-// it cannot be examined. The path is taken as the system resolves it; a
-// folder stands for the file's own folder. Above the file's own folder, a
-// folder with the sticky bit of this user or root (as /tmp) is safe, since
-// only the owner of a name there may remove or rename it.
-std::string WritableByOthersOnTheWay(const std::string& path);
+// file or put something beside it, or the first that cannot be examined. The
+// path is taken as the system resolves it; a folder stands for the file's
+// own folder. Above the file's own folder, a folder with the sticky bit of
+// this user or root (as /tmp) is safe, since only the owner of a name there
+// may remove or rename it.
+Exposure WritableByOthersOnTheWay(const std::string& path);
 
 } // namespace rtl

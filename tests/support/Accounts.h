@@ -75,6 +75,22 @@ inline bool Alive(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+// One test program at a time changes the account files while it lives:
+// useradd and groupadd refuse to work while another holds them. The lock is
+// taken on the account file itself, which those programs do not lock this
+// way, so that no lock file is left behind.
+struct Serialized {
+    int fd = ::open("/etc/passwd", O_RDONLY | O_CLOEXEC);
+    Serialized() {
+        if (fd >= 0) ::flock(fd, LOCK_EX);
+    }
+    ~Serialized() {
+        if (fd >= 0) ::close(fd);
+    }
+    Serialized(const Serialized&) = delete;
+    Serialized& operator=(const Serialized&) = delete;
+};
+
 class Accounts {
 public:
     explicit Accounts(int users) {
@@ -131,21 +147,9 @@ public:
 private:
     static constexpr const char* kPrefix = "dvtest";
 
-    // One test program at a time changes the account files: useradd and
-    // groupadd refuse to work while another holds them. The lock is taken
-    // on the account file itself, which those programs do not lock this
-    // way, so that no lock file is left behind.
-    struct Serialized {
-        int fd = ::open("/etc/passwd", O_RDONLY | O_CLOEXEC);
-        Serialized() {
-            if (fd >= 0) ::flock(fd, LOCK_EX);
-        }
-        ~Serialized() {
-            if (fd >= 0) ::close(fd);
-        }
-    };
-
-    // Users and groups of test programs that ended without removing them.
+public:
+    // Users and groups of test programs that ended without removing them:
+    // those named "dvtest<process id><one letter>" of a process that is gone.
     static void RemoveLeftovers() {
         for (const char* file : {"/etc/passwd", "/etc/group"}) {
             std::ifstream in(file);
@@ -162,6 +166,7 @@ private:
         }
     }
 
+private:
     std::string why_;
     std::string group_;
     gid_t gid_ = 0;

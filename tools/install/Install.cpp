@@ -143,7 +143,10 @@ std::string Install(const std::string& built, const std::string& data, std::stri
         throw std::runtime_error("the program cannot be installed in its data folder: " + program + " and " +
                                  folder + " must lie apart");
     MakeOwnFolders(program);
-    const std::string exposed = rtl::WritableByOthersOnTheWay(program);
+    const rtl::Exposure exposure = rtl::WritableByOthersOnTheWay(program);
+    const std::string& exposed = exposure.place;
+    if (exposure.err != 0)
+        throw std::runtime_error("cannot examine " + exposed + ": " + std::strerror(exposure.err));
     if (!exposed.empty())
         throw std::runtime_error("other accounts may change " + exposed +
                                  ", so they could replace the program in " + program +

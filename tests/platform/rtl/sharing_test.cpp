@@ -5,14 +5,18 @@
 
 #include "TempFolder.h"
 #include "tests/support/Accounts.h"
+#include "tests/support/Bounded.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <grp.h>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -72,44 +76,85 @@ TEST(Sharing, FindsTheFirstPlaceOnTheWayThatOthersMayChange) {
         {base + "sticky-altrui/proprio/dorneval", base + "sticky-altrui"},
         // Where the link leads, not the link.
         {base + "proprio/collegamento", base + "aperta"},
-        {base + "manca/dorneval", base + "manca/dorneval"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(rtl::WritableByOthersOnTheWay(c.program), c.expected) << c.program;
+    for (const auto& c : cases) {
+        const rtl::Exposure found = rtl::WritableByOthersOnTheWay(c.program);
+        EXPECT_EQ(found.place, c.expected) << c.program;
+        EXPECT_EQ(found.err, 0) << c.program;
+    }
+    // What cannot be examined is told apart, with the system's reason.
+    const rtl::Exposure missing = rtl::WritableByOthersOnTheWay(base + "manca/dorneval");
+    EXPECT_EQ(missing.place, base + "manca/dorneval");
+    EXPECT_EQ(missing.err, ENOENT);
 }
 
-// Group write matters only for a group that holds another account: a group
-// of the user alone (a private group) grants nobody else anything.
-TEST(Sharing, GroupWriteCountsForAGroupWithOtherAccounts) {
-    ts::Accounts condiviso(1);
-    if (!condiviso.Made()) GTEST_SKIP() << condiviso.WhyNot();
-    // A group with no account in it, as a private group is for its user
-    // (named as the accounts' leftovers are, so that a killed run's is
-    // removed by the next).
-    const std::string nome = "dvtest" + std::to_string(::getpid()) + "p";
-    std::string errori;
-    if (ts::RunProgram({"groupadd", nome}, &errori) != 0) GTEST_SKIP() << "groupadd refused: " << errori;
-    struct Via {
-        std::string nome;
-        ~Via() { ts::RunProgram({"groupdel", nome}); }
-    } via{nome};
-    const group* gr = ::getgrnam(nome.c_str());
-    ASSERT_NE(gr, nullptr);
-    const gid_t privato = gr->gr_gid;
+// A group is the user's alone only when nothing else may be in it: his
+// primary group, bearing his name, listing no other member. Each other kind
+// counts as a group of other accounts, and its write bit makes a folder one
+// that others may write, without asking who else has it as primary group.
+TEST(Sharing, AGroupIsTheUsersAloneOnlyWhenNothingElseMayBeInIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "accounts can be made only as root";
+    const std::string tag = "dvtest" + std::to_string(::getpid());
+    const std::string privato = tag + "u", altro = tag + "v", elenca = tag + "w", gruppo = tag + "g",
+                      soloLui = tag + "h";
+    struct Made {
+        std::vector<std::vector<std::string>> undo;
+        ~Made() {
+            const ts::Serialized one;
+            for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+                ts::RunProgram(*it);
+        }
+    } made;
+    {
+        const ts::Serialized one;
+        ts::Accounts::RemoveLeftovers();
+        const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> steps = {
+            // A private group: named as the user, his primary group, no member listed.
+            {{"useradd", "-M", "-U", "-s", "/usr/sbin/nologin", privato}, {"userdel", privato}},
+            // A primary group under another name, which other accounts may share.
+            {{"groupadd", gruppo}, {"groupdel", gruppo}},
+            {{"useradd", "-M", "-N", "-g", gruppo, "-s", "/usr/sbin/nologin", altro}, {"userdel", altro}},
+            // A private group that lists another member.
+            {{"useradd", "-M", "-U", "-s", "/usr/sbin/nologin", elenca}, {"userdel", elenca}},
+            {{"usermod", "-a", "-G", elenca, privato}, {"true"}},
+            // A group that lists only the user, named otherwise.
+            {{"groupadd", soloLui}, {"groupdel", soloLui}},
+            {{"usermod", "-a", "-G", soloLui, altro}, {"true"}},
+        };
+        for (const auto& [step, back] : steps) {
+            std::string errors;
+            if (ts::RunProgram(step, &errors) != 0) GTEST_SKIP() << step[0] << " refused: " << errors;
+            made.undo.push_back(back);
+        }
+    }
+    const auto uid = [](const std::string& name) { return ::getpwnam(name.c_str())->pw_uid; };
+    const auto gid = [](const std::string& name) { return ::getgrnam(name.c_str())->gr_gid; };
+    const struct {
+        const char* what;
+        std::string user, group;
+        bool alone;
+    } cases[] = {
+        {"the private group of the user", privato, privato, true},
+        {"his primary group under another name", altro, gruppo, false},
+        {"a group named as the user listing another member", elenca, elenca, false},
+        {"a group listing only him, named otherwise", altro, soloLui, false},
+        {"another user's private group", privato, elenca, false},
+    };
     TempFolder t;
     ASSERT_EQ(::chmod(t.Path().c_str(), 0755), 0);
-    struct stat st {};
-    for (const auto& [group, shared] : {std::pair{condiviso.Group(), true}, std::pair{privato, false}}) {
-        const std::string folder = t / ("cartella-" + std::to_string(group));
-        Make(folder, true, 0775, 0, group);
-        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-        EXPECT_EQ(rtl::GroupOfThisUserAlone(group), !shared) << group;
-        EXPECT_EQ(rtl::OthersMayWrite(st), shared) << group;
-        Make(folder + "/dorneval", false, 0755);
-        EXPECT_EQ(rtl::WritableByOthersOnTheWay(folder + "/dorneval"), shared ? folder : "") << group;
-        // Without group write, the group is nobody's way in.
-        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
-        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-        EXPECT_FALSE(rtl::OthersMayWrite(st)) << group;
+    for (const auto& c : cases) {
+        const std::string folder = t / c.what;
+        Make(folder, true, 0775, uid(c.user), gid(c.group));
+        ts::Bounded([&] {
+            const passwd* pw = ::getpwnam(c.user.c_str());
+            ts::BecomeUser(pw->pw_uid, pw->pw_gid);
+            EXPECT_EQ(rtl::GroupOfThisUserAlone(gid(c.group)), c.alone) << c.what;
+            struct stat st {};
+            ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+            EXPECT_EQ(rtl::OthersMayWrite(st), !c.alone) << c.what;
+            // Without group write, no group is anybody's way in.
+            st.st_mode &= ~S_IWGRP;
+            EXPECT_FALSE(rtl::OthersMayWrite(st)) << c.what;
+        });
     }
 }
