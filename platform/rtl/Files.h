@@ -104,6 +104,14 @@ void ResetDataFolder();
 // cannot be opened so. ResetDataFolder() lets it go.
 void HoldDataFolder(const std::string& folder);
 
+// The user's folder of the desktop's data, with its trailing "/":
+// $XDG_DATA_HOME when it is an absolute path, otherwise ~/.local/share/;
+// empty when neither is set.
+std::string DesktopDataFolder();
+// Where ./run.sh installs the program, with its trailing "/":
+// DesktopDataFolder() + "dorneval/", or empty.
+std::string InstallationFolder();
+
 // The file beside an installed program that names its data folder, written
 // by the installation where only the user may write.
 inline constexpr std::string_view kDataFolderRecord = "CartellaDati.txt";

@@ -70,34 +70,12 @@ void InstallIcon(const std::string& folder) {
     rtl::WriteWholeFile(folder + "dorneval.png", *icon);
 }
 
-namespace {
-
-// A folder's name with one trailing "/".
-std::string WithOneSlash(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder == "/" ? folder : folder + "/";
-}
-
-// The user's folder of the desktop's data: $XDG_DATA_HOME when it is an
-// absolute path, otherwise ~/.local/share; with its trailing "/", or empty.
-std::string DesktopDataFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data == '/') return WithOneSlash(data);
-    const char* home = std::getenv("HOME");
-    if (home && *home) return WithOneSlash(home) + ".local/share/";
-    return {};
-}
-
-} // namespace
-
 std::string InstallationFolder() {
-    const std::string data = DesktopDataFolder();
-    return data.empty() ? data : data + "dorneval/";
+    return rtl::InstallationFolder();
 }
 
 std::string ApplicationsFolder() {
-    const std::string data = DesktopDataFolder();
+    const std::string data = rtl::DesktopDataFolder();
     return data.empty() ? data : data + "applications/";
 }
 
