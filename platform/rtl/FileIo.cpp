@@ -1,6 +1,7 @@
 #include "platform/rtl/FileIo.h"
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/ShareRules.h"
 #include "platform/rtl/Sharing.h"
 
 #include <algorithm>
@@ -9,9 +10,12 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sys/file.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -130,17 +134,13 @@ bool TrustedOwner(uid_t owner) {
 
 constexpr int kLinkLimit = 40;
 
-// The stat of the folder `dir` when accounts other than this user may write
-// it (OthersMayWrite), else nothing; raises FileError(failure, path, ...)
-// when it cannot be read.
-std::optional<struct stat> SharedFolder(int dir, std::string_view failure, const std::string& path) {
+// The stat of the folder `dir`; raises FileError(failure, path, ...) when it
+// cannot be read.
+struct stat FolderStat(int dir, std::string_view failure, const std::string& path) {
     struct stat folder {};
     if (::fstat(dir, &folder) != 0) Fail(failure, path, errno);
-    if (!OthersMayWrite(folder)) return std::nullopt;
     return folder;
 }
-
-void FollowFolderOf(int fd, int dir, bool checked);
 
 // One walk through the names of a path, from the folder it starts in.
 class Walk {
@@ -213,7 +213,7 @@ public:
     // `name` in the folder the walk is in: its target's names take its
     // place, when it may be followed.
     void Follow(const Fd& link, const struct stat& st, const std::string& name) {
-        if (checked_) Trust(st, name);
+        CheckUse(Use::FollowLink, dir_.Get(), checked_, st, failure_, path_, name);
         if (!checked_ && cautious_) TrustOnTheWay(st, name);
         if (++links_ > kLinkLimit) {
             err_ = ELOOP;
@@ -234,28 +234,12 @@ public:
     }
 
 private:
-    // Inside the data folder a link is followed only when it belongs to this
-    // user or to root, has one name (a second one is a hard link, which
-    // another user may make of any link, root's too, where the kernel lets
-    // them) and, in a folder other accounts may write, has that folder's
-    // group: a link made there by a user of a share whose folder has the
-    // set-group-id bit has it, a hard link of a link made elsewhere does
-    // not, whatever its count of names at the moment it is read.
-    void Trust(const struct stat& st, const std::string& name) {
-        const std::string link = "Il collegamento \"" + name + "\" ";
-        if (!TrustedOwner(st.st_uid)) Fail(failure_, path_, link + "appartiene a un altro utente.");
-        if (st.st_nlink > 1) Fail(failure_, path_, link + "ha più di un nome (un collegamento fisico).");
-        const std::optional<struct stat> folder = SharedFolder(dir_.Get(), failure_, path_);
-        if (folder && st.st_gid != folder->st_gid)
-            Fail(failure_, path_, link + "non appartiene al gruppo della cartella condivisa.");
-    }
-
     // On the way to the data folder held, a link in a folder that other
     // accounts may write is followed only when it belongs to this user or
     // to root: another account could have put it in the place of a folder.
     void TrustOnTheWay(const struct stat& st, const std::string& name) {
         if (TrustedOwner(st.st_uid)) return;
-        if (SharedFolder(dir_.Get(), failure_, path_))
+        if (OthersMayWrite(FolderStat(dir_.Get(), failure_, path_)))
             Fail(
                 failure_, path_,
                 "Il collegamento \"" + name +
@@ -263,6 +247,7 @@ private:
     }
 
     void MakeFolder(const std::string& name) {
+        CheckMake(dir_.Get(), checked_, failure_, path_);
         if (::mkdirat(dir_.Get(), name.c_str(), 0777) != 0) {
             // Made meanwhile by someone else: opened as it is, unless it
             // keeps coming and going.
@@ -270,7 +255,10 @@ private:
             return;
         }
         const Fd made(::openat(dir_.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (made.Get() >= 0) FollowFolderOf(made.Get(), dir_.Get(), checked_);
+        if (made.Get() >= 0 && !GiveToTheShare(made.Get(), dir_.Get(), checked_)) {
+            TakeBackMade(dir_.Get(), name, made.Get(), true);
+            CheckMake(dir_.Get(), checked_, failure_, path_, true);
+        }
     }
 
     const std::string& path_;
@@ -364,54 +352,130 @@ Fd OpenFolder(const std::string& path, std::string_view failure, bool create) {
     return std::move(walk.Dir());
 }
 
-void FollowFolder(int fd, const Place& place) {
-    FollowFolderOf(fd, place.dir.Get(), place.checked);
+namespace {
+
+// The folders already told to be unfit for sharing, by device, number and
+// path, and the notice that tells.
+std::mutex unsharedMutex;
+std::set<std::tuple<dev_t, ino_t, std::string>> unsharedTold;
+std::function<void(const std::string&)> unsharedNotice;
+std::thread::id unsharedNoticeThread;
+
+// Where the folder `dir` lies, as the system names it.
+std::string FolderPath(int dir) {
+    std::string target(PATH_MAX, '\0');
+    const std::string self = "/proc/self/fd/" + std::to_string(dir);
+    const ssize_t n = ::readlink(self.c_str(), target.data(), target.size());
+    if (n <= 0) return {};
+    target.resize(static_cast<std::size_t>(n));
+    return target;
 }
 
-namespace {
-void FollowFolderOf(int fd, int dir, bool checked) {
-    if (!checked) return;
-    struct stat folder {
-    }, made{};
-    if (::fstat(dir, &folder) != 0 || ::fstat(fd, &made) != 0) return;
-    // Without the set-group-id bit the new one has this user's group, which
-    // accounts outside the share may have: in a folder other accounts may
-    // write it takes the folder's group, where this user is a member of it.
-    if (made.st_gid != folder.st_gid && OthersMayWrite(folder) &&
-        (::fchown(fd, uid_t(-1), folder.st_gid) != 0 || ::fstat(fd, &made) != 0))
-        return;
-    // Group write only for the folder's own group; any other keeps the
-    // umask's mode.
-    if (!(folder.st_mode & S_IWGRP) || made.st_gid != folder.st_gid) return;
-    const mode_t group = S_IRGRP | S_IWGRP | (S_ISDIR(made.st_mode) ? S_IXGRP : 0);
-    const mode_t mode = made.st_mode & 07777;
-    if ((mode | group) != mode) (void)::fchmod(fd, mode | group);
+// A name for the shell, between single quotes.
+std::string Quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
 }
+
+// Tells the user, once for each folder, that nothing can be made in the
+// folder `dir` until it is set up for sharing, and how.
+void TellUnshared(int dir, const struct stat& folder) {
+    if (!unsharedNotice || std::this_thread::get_id() != unsharedNoticeThread) return;
+    const std::string path = FolderPath(dir);
+    {
+        const std::lock_guard lock(unsharedMutex);
+        if (!unsharedTold.emplace(folder.st_dev, folder.st_ino, path).second) return;
+    }
+    std::string data = DataFolder();
+    if (data.size() > 1 && data.back() == '/') data.pop_back();
+    unsharedNotice(
+        "Attenzione: la cartella \"" + path +
+        "\" non è predisposta per essere condivisa tra più utenti. Vi possono scrivere anche altri "
+        "utenti, ma un file che Dorneval vi creasse non apparterrebbe al gruppo della cartella e nessuno "
+        "potrebbe più modificarlo: Dorneval non vi crea alcun file e non salva quanto richiesto.\n\n"
+        "Per predisporre la cartella dei dati, l'amministratore del sistema inserisca in un gruppo gli "
+        "utenti che la usano ed esegua, indicando quel gruppo:\n"
+        "chgrp -R <gruppo> " +
+        Quoted(data) + "\nchmod -R g+rwX " + Quoted(data) + "\nfind " + Quoted(data) +
+        " -type d -exec chmod g+s {} +");
+}
+
 } // namespace
 
-void RefuseSeveralNames(const struct stat& st, const Place& place, std::string_view failure,
-                        const std::string& path) {
-    if (place.checked && S_ISREG(st.st_mode) && st.st_nlink > 1)
-        Fail(failure, path, "Il file ha più di un nome (un collegamento fisico): non viene scritto.");
+void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string_view failure,
+              const std::string& path, std::string_view name) {
+    if (!checked) return;
+    const struct stat folder = FolderStat(dir, failure, path);
+    const std::optional<Refusal> refused = RefusalOf(use, folder, st, name);
+    if (!refused) return;
+    // A write refused in a folder where nothing may be made has that cause,
+    // whatever rule refused it: the folder is not set up for sharing.
+    if ((use == Use::WriteInPlace || use == Use::Replace) && RefusalOf(Use::Make, folder, st))
+        TellUnshared(dir, folder);
+    Fail(failure, path, refused->reason);
 }
 
-void RefuseFileOutsideTheShare(const struct stat& st, const Place& place, FileUse use,
-                               std::string_view failure, const std::string& path) {
-    if (!place.checked) return;
-    const std::optional<struct stat> folder = SharedFolder(place.dir.Get(), failure, path);
-    if (!folder) return;
-    constexpr std::string_view kNotOfTheShare = "Il file non appartiene al gruppo della cartella condivisa.";
-    if (use != FileUse::Read) {
-        if (st.st_gid != folder->st_gid) Fail(failure, path, kNotOfTheShare);
-        if ((folder->st_mode & S_ISGID) && !(st.st_mode & S_IWGRP))
-            Fail(failure, path,
-                 "Il gruppo della cartella condivisa non può scrivere il file: non viene scritto.");
+void CheckUse(Use use, const Place& place, const struct stat& st, std::string_view failure,
+              const std::string& path) {
+    CheckUse(use, place.dir.Get(), place.checked, st, failure, path);
+}
+
+bool MayMake(int dir, bool checked) {
+    struct stat folder {};
+    if (!checked || ::fstat(dir, &folder) != 0) return true; // a failure of the folder is the make's
+    return !RefusalOf(Use::Make, folder, folder);
+}
+
+void CheckMake(int dir, bool checked, std::string_view failure, const std::string& path, bool failed) {
+    if (!checked) return;
+    const struct stat folder = FolderStat(dir, failure, path);
+    std::optional<Refusal> refused = RefusalOf(Use::Make, folder, folder);
+    // What was made could not take the folder's group after all (a group
+    // left meanwhile): refused as rule 6 refuses.
+    if (!refused && failed)
+        refused = Refusal{6, "Il file nuovo non ha potuto prendere il gruppo della cartella condivisa: non "
+                             "viene creato."};
+    if (!refused) return;
+    TellUnshared(dir, folder);
+    Fail(failure, path, refused->reason);
+}
+
+bool GiveToTheShare(int fd, int dir, bool checked) {
+    if (!checked) return true;
+    struct stat folder {
+    }, made{};
+    if (::fstat(dir, &folder) != 0 || ::fstat(fd, &made) != 0) return true; // nothing to go by
+    // Without the set-group-id bit the new one has this user's group, which
+    // accounts outside the share may have: in a folder other accounts may
+    // write it takes the folder's group, or it is not kept.
+    if (made.st_gid != folder.st_gid && OthersMayWrite(folder)) {
+        if (::fchown(fd, uid_t(-1), folder.st_gid) != 0 || ::fstat(fd, &made) != 0) return false;
+        if (made.st_gid != folder.st_gid) return false;
     }
-    if (use != FileUse::Replace && !(st.st_mode & S_IROTH)) {
-        if (st.st_gid != folder->st_gid) Fail(failure, path, kNotOfTheShare);
-        if (!(st.st_mode & S_IRGRP))
-            Fail(failure, path, "Il gruppo della cartella condivisa non può leggere il file.");
-    }
+    // Group write only for the folder's own group; any other keeps the
+    // umask's mode.
+    if (!(folder.st_mode & S_IWGRP) || made.st_gid != folder.st_gid) return true;
+    const mode_t group = S_IRGRP | S_IWGRP | (S_ISDIR(made.st_mode) ? S_IXGRP : 0);
+    const mode_t mode = made.st_mode & 07777;
+    if ((mode | group) != mode && ::fchmod(fd, mode | group) != 0) return false;
+    return true;
+}
+
+void TakeBackMade(int dir, const std::string& name, int fd, bool folder) noexcept {
+    struct stat mine {
+    }, named{};
+    if (::fstat(fd, &mine) != 0 || ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+        ::unlinkat(dir, name.c_str(), folder ? AT_REMOVEDIR : 0);
+}
+
+void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice) {
+    const std::lock_guard lock(unsharedMutex);
+    unsharedNotice = std::move(notice);
+    unsharedNoticeThread = std::this_thread::get_id();
+    unsharedTold.clear();
 }
 
 namespace {

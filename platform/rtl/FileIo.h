@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/ShareRules.h"
 
 namespace rtl {
 
@@ -55,18 +56,16 @@ private:
 // `dir` alone, so that nothing is looked up twice by name.
 //
 // The walk starts at the data folder's own descriptor (the data folder is
-// taken as the system finds it: it may be a link, a mounted share) and opens
-// each folder after it with O_NOFOLLOW. A link met on the way is opened
-// itself, its owner, group and count of names read from that descriptor and
-// its target read from the same descriptor. Inside the data folder it is
-// followed only when it belongs to this user or to root, has one name (a
-// hard link of a link, even of root's, is refused) and, in a folder that
-// other accounts may write (OthersMayWrite), belongs to that folder's group;
-// else the walk raises FileError (failure, path, "Il collegamento ..." and
-// why). A link swapped in after that cannot redirect the walk: the target
-// was read from the link that was checked, and the walk goes on from there
-// one name at a time. Outside the data folder the same walk follows every
-// link.
+// taken as the system finds it: it may be a link, a mounted share; or as
+// HoldDataFolder found it) and opens each folder after it with O_NOFOLLOW. A
+// link met on the way is opened itself, its owner, group and count of names
+// read from that descriptor and its target read from the same descriptor;
+// inside the data folder it is followed only as the rules allow
+// (ShareRules.h, Use::FollowLink), else the walk raises FileError (failure,
+// path, "Il collegamento ..." and why). A link swapped in after that cannot
+// redirect the walk: the target was read from the link that was checked, and
+// the walk goes on from there one name at a time. Outside the data folder
+// the same walk follows every link.
 struct Place {
     Fd dir;                   // the folder; -1 when a folder on the way failed (err)
     std::string name;         // the file's name in it
@@ -97,50 +96,40 @@ int HeldDataFolder();
 Fd OpenFolderOnTheWay(const std::string& path, std::string_view failure);
 
 // The folder that `path` names, walked as Reach walks, opened with O_PATH;
-// with `create`, missing folders are made on the way (see FollowFolder).
+// with `create`, missing folders are made on the way (CheckMake,
+// GiveToTheShare).
 // Raises FileError(failure, path, reason).
 Fd OpenFolder(const std::string& path, std::string_view failure, bool create);
 
-// A file or folder just made in the place's folder, inside the data folder.
-// In a folder that other accounts may write, a new one of another group than
-// the folder's is given the folder's group where this user may give it (a
-// member of it; a folder with the set-group-id bit gives it by itself).
-// Then, when the folder grants its group write permission and the new one
-// has the folder's group, it grants that group reading and writing too (and
-// entering, for a folder), whatever the umask, so that every user of the
-// share can go on with it; one of any other group keeps the umask's mode.
-void FollowFolder(int fd, const Place& place);
+// The checks of the rules of the data folder (ShareRules.h), for the file
+// layer: each raises FileError(failure, path, reason) when the rules refuse,
+// and does nothing outside the data folder (`checked` false).
+//
+// CheckUse: `use` of what `st` describes (the stat of the descriptor opened:
+// a link, a file) in the folder `dir`; `name` is a link's name. A write
+// refused in a folder where nothing may be made tells the user that the
+// folder is not set up for sharing (SetUnsharedFolderNotice, Files.h).
+void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string_view failure,
+              const std::string& path, std::string_view name = {});
+void CheckUse(Use use, const Place& place, const struct stat& st, std::string_view failure,
+              const std::string& path);
+// CheckMake: whether a file or folder may be made in the folder `dir`, before
+// it is made; a refusal is told as above. With `failed`, what was made could
+// not be given to the share (GiveToTheShare), and is refused all the same.
+void CheckMake(int dir, bool checked, std::string_view failure, const std::string& path, bool failed = false);
+// MayMake: the same question, asked by a reader that makes a file only to
+// read it (an archive, a lock file): false when nothing may be made there,
+// which a reader takes in silence.
+bool MayMake(int dir, bool checked);
 
-// Inside the data folder an existing file with more than one name (a hard
-// link, which another user may have made to a file of this user's) is never
-// written: raises FileError(failure, path, ...).
-void RefuseSeveralNames(const struct stat& st, const Place& place, std::string_view failure,
-                        const std::string& path);
-
-// What an existing file of the data folder is opened for.
-enum class FileUse {
-    Read,      // read only
-    Replace,   // replaced by a new file, never read
-    ReadWrite, // read and written in place
-};
-
-// Inside the data folder, in a folder that other accounts may write, an
-// existing file is used only as the share may use it, else FileError(failure,
-// path, ...) is raised before a byte of it is read or written:
-// - written (in place, or replaced) only when it is a file of the share: it
-//   belongs to the folder's group and, where the folder has the set-group-id
-//   bit, that group may write it;
-// - read (or read and written) only when those accounts may read it anyway:
-//   others may read it, or it belongs to the folder's group and that group
-//   may read it, so that nothing kept from the share is shown, exported or
-//   written back into a file of the share.
-// A private file of this user's that another account linked in is so
-// refused. `st` is the stat of the descriptor opened, so no change of names
-// between the open and the check can put another file in its place. A
-// folder only its owner may write, or whose group is this user's alone,
-// keeps no such rule.
-void RefuseFileOutsideTheShare(const struct stat& st, const Place& place, FileUse use,
-                               std::string_view failure, const std::string& path);
+// A file or folder just made, `fd`, in the folder `dir`, is given what the
+// rules give it (rule 7 of ShareRules.h). False when it could not take the
+// folder's group where it must: the caller takes it back (TakeBackMade) and
+// fails, so that nothing is left that the share could not use.
+bool GiveToTheShare(int fd, int dir, bool checked);
+// Removes `name` from `dir`, a file or (with `folder`) a folder made by this
+// process and open as `fd`, only while the name still leads to it.
+void TakeBackMade(int dir, const std::string& name, int fd, bool folder) noexcept;
 
 // Removes the temporary files of the program (".dorneval-<pid>-<n>.tmp")
 // older than a day from the folder: what a writer stopped in the middle of
@@ -154,19 +143,17 @@ void RemoveStaleTemporaries(int dir);
 // raises FileError and leaves `path` as it was. A link is written through to
 // the file it names (inside the data folder, only a link the walk may
 // follow: see Place); a link that leads nowhere (a share that is not
-// mounted) is refused, never replaced by a file of its own. An existing file
-// is replaced only as it could be written (RefuseSeveralNames,
-// RefuseFileOutsideTheShare). The new file keeps the permission bits (0777:
-// never set-user-id, set-group-id or sticky) and the group of the file it
-// replaces; a new one follows its folder (FollowFolder).
+// mounted) is refused, never replaced by a file of its own. Inside the data
+// folder the rules decide (ShareRules.h: Use::Replace, Use::Make), and the
+// new file is given what rules 7 and 8 give it.
 void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill);
 
 // Opens an existing file for reading without waiting on it: a FIFO or a
 // device would hold the open (or the first read) until someone else writes.
-// Anything that is not a regular file, a link the walk may not follow inside
-// the data folder, and a file kept from the share (RefuseFileOutsideTheShare)
-// are refused with FileError. Returns -1 with errno set when the
-// open itself fails (a missing file).
+// Anything that is not a regular file, and inside the data folder what the
+// rules refuse (ShareRules.h: Use::FollowLink, Use::Read), is refused with
+// FileError. Returns -1 with errno set when the open itself fails (a missing
+// file).
 int OpenForReading(const std::string& path);
 
 // Takes an advisory lock on the whole of an open file, shared or exclusive:

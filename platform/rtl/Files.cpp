@@ -1,6 +1,7 @@
 #include "platform/rtl/Files.h"
 
 #include "platform/rtl/FileIo.h"
+#include "platform/rtl/Sharing.h"
 
 #include <algorithm>
 #include <atomic>
@@ -155,12 +156,12 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
             Fail(failure, path, errno);
         }
         if (!S_ISREG(old.st_mode)) Fail(failure, path, kNoFile);
-        RefuseSeveralNames(old, place, failure, path);
-        RefuseFileOutsideTheShare(old, place, FileUse::Replace, failure, path);
+        CheckUse(Use::Replace, place, old, failure, path);
         break;
     }
     const bool exists = place.exists;
     const int dir = place.dir.Get();
+    if (!exists) CheckMake(dir, place.checked, failure, path);
     RemoveStaleTemporaries(dir);
 
     // A short name (fixed prefix, process id, counter): any name the folder
@@ -183,8 +184,15 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
             // set-user-id, set-group-id or sticky bit.
             if (old.st_gid != ::getegid()) (void)::fchown(out.Get(), uid_t(-1), old.st_gid);
             (void)::fchmod(out.Get(), old.st_mode & 0777);
-        } else {
-            FollowFolder(out.Get(), place);
+            // In a shared folder the old file was of the share's group, and
+            // the new one must be too.
+            struct stat made {
+            }, folder{};
+            if (place.checked && (::fstat(out.Get(), &made) != 0 || made.st_gid != old.st_gid) &&
+                (::fstat(dir, &folder) != 0 || OthersMayWrite(folder)))
+                CheckMake(dir, place.checked, failure, path, true);
+        } else if (!GiveToTheShare(out.Get(), dir, place.checked)) {
+            CheckMake(dir, place.checked, failure, path, true);
         }
         fill(out.Get());
         if (::fsync(out.Get()) != 0) Fail("Errore di scrittura del file", path, errno);
@@ -236,7 +244,7 @@ int OpenForReading(const std::string& path) {
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) Fail(failure, path, errno);
     if (!S_ISREG(st.st_mode)) Fail(failure, path, kNoFile);
-    RefuseFileOutsideTheShare(st, place, FileUse::Read, failure, path);
+    CheckUse(Use::Read, place, st, failure, path);
     // Plain blocking reads from here on, as for any regular file.
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
@@ -408,12 +416,25 @@ std::vector<std::string> ListFiles(const std::string& folder) {
 }
 
 namespace {
-std::string ReadOpened(const Fd& in, const std::string& path) {
+constexpr std::size_t kNoLimit = std::size_t(-1);
+
+// The bytes of an open file; one larger than `limit` is refused before it is
+// read, and one that grows past it meanwhile while it is read.
+std::string ReadOpened(const Fd& in, const std::string& path, std::size_t limit = kNoLimit) {
+    const auto tooLarge = [&] {
+        Fail("Impossibile leggere il file", path,
+             "Il file è troppo grande (oltre " + std::to_string(limit >> 10) +
+                 " KiB) per essere un file di questo tipo.");
+    };
+    struct stat st {};
+    if (limit != kNoLimit && ::fstat(in.Get(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > limit)
+        tooLarge();
     std::string content;
     std::string buf(1 << 16, '\0');
     for (;;) {
         const std::size_t n = ReadFully(in.Get(), buf.data(), buf.size(), -1, path);
         if (n == 0) break;
+        if (content.size() + n > limit) tooLarge();
         content.append(buf.data(), n);
     }
     return content;
@@ -427,10 +448,14 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 std::optional<std::string> ReadFileIfExists(const std::string& path) {
+    return ReadFileIfExists(path, kNoLimit);
+}
+
+std::optional<std::string> ReadFileIfExists(const std::string& path, std::size_t limit) {
     const Fd in(OpenForReading(path));
     if (in.Get() < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
     if (in.Get() < 0) Fail("Impossibile aprire il file", path, errno);
-    return ReadOpened(in, path);
+    return ReadOpened(in, path, limit);
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {

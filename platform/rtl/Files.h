@@ -142,6 +142,10 @@ std::string ReadWholeFile(const std::string& path);
 // The same, or nothing when the file (or its folder) does not exist: one
 // open, no exception for a missing file. Other failures raise.
 std::optional<std::string> ReadFileIfExists(const std::string& path);
+// The same for a file small by nature (the settings, the password store):
+// one larger than `limit` bytes is refused with FileError, before it is
+// read, never read whole.
+std::optional<std::string> ReadFileIfExists(const std::string& path, std::size_t limit);
 
 // Replaces the whole content of a file (creating it when missing) through a
 // temporary file in the same folder and a rename: on failure the old file is

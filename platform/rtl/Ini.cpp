@@ -104,9 +104,13 @@ Location Find(const std::vector<Line>& lines, std::string_view section, std::str
 constexpr std::string_view kLettura = "Impossibile leggere il file";
 constexpr std::string_view kScrittura = "Impossibile scrivere il file";
 
+// Far above any real settings file or password store: a larger file is none
+// of them, and is refused before it is read.
+constexpr std::size_t kLargestIni = std::size_t(256) << 10;
+
 // The bytes of the file; empty when it does not exist.
 std::string LoadBytes(const std::string& path) {
-    return ReadFileIfExists(path).value_or(std::string());
+    return ReadFileIfExists(path, kLargestIni).value_or(std::string());
 }
 
 bool HasLineBreak(std::string_view s) {
@@ -148,11 +152,22 @@ public:
         const std::string lockName = "." + place.name + ".lock";
         constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
         const int dir = place.dir.Get();
-        fd_ = ::openat(dir, lockName.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
+        // Where the rules let no file be made, a write is refused before
+        // anything is made, and a read takes the lock file only when one is
+        // there.
+        if (exclusive) CheckMake(dir, place.checked, failure, path);
+        const bool mayMake = exclusive || MayMake(dir, place.checked);
+        fd_ = mayMake ? ::openat(dir, lockName.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666) : -1;
+        if (!mayMake) errno = EEXIST;
         if (fd_ >= 0) {
             // The umask would take away what the guarded file grants.
             if (place.exists && S_ISREG(place.st.st_mode)) (void)::fchmod(fd_, place.st.st_mode & 0666);
-            FollowFolder(fd_, place);
+            if (!GiveToTheShare(fd_, dir, place.checked)) {
+                TakeBackMade(dir, lockName, fd_, false);
+                Drop();
+                if (exclusive) CheckMake(dir, place.checked, failure, path, true);
+                errno = EACCES;
+            }
         } else if (errno == EEXIST) {
             fd_ = ::openat(dir, lockName.c_str(), O_RDWR | kFlags);
             if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))

@@ -65,6 +65,14 @@ void RecordFile::Open(bool forWriting) {
         missing = true;
         // A link that leads nowhere (an unmounted share) stays a link.
         if (place.throughLink) Fail(failure, path_, "Il collegamento porta a un file che non esiste.");
+        // Where no file of the share may be made, a reader reads an empty
+        // archive and a writer is refused before anything is made.
+        if (!forWriting && !MayMake(place.dir.Get(), place.checked)) {
+            Forget();
+            absent_ = true;
+            return;
+        }
+        CheckMake(place.dir.Get(), place.checked, failure, path_);
         fd = ::openat(place.dir.Get(), place.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       0666);
         if (fd >= 0) {
@@ -91,10 +99,11 @@ void RecordFile::Open(bool forWriting) {
     if (::fstat(fd, &st) != 0) Fail(failure, path_, errno);
     if (!S_ISREG(st.st_mode)) Fail(failure, path_, "Non è un file.");
     const bool writes = forWriting || created;
-    if (writes && !created) RefuseSeveralNames(st, place, failure, path_);
-    if (!created)
-        RefuseFileOutsideTheShare(st, place, writes ? FileUse::ReadWrite : FileUse::Read, failure, path_);
-    if (created) FollowFolder(fd, place);
+    if (!created) CheckUse(writes ? Use::WriteInPlace : Use::Read, place, st, failure, path_);
+    if (created && !GiveToTheShare(fd, place.dir.Get(), place.checked)) {
+        TakeBackMade(place.dir.Get(), place.name, fd, false);
+        CheckMake(place.dir.Get(), place.checked, failure, path_, true);
+    }
     if (writes) RemoveStaleTemporaries(place.dir.Get());
     const int now = ::fcntl(fd, F_GETFL);
     if (now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);

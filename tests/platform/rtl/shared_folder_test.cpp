@@ -260,7 +260,8 @@ TEST(SharedFolder, OnlyAFileOfTheShareIsWrittenInAFolderOthersMayWrite) {
         {"gruppo", kShare, 0664, ""},
         {"gruppo", kMe, 0600, kNotOfTheGroup},
         {"gruppo", kShare, 0644, kGroupMayNotWrite},
-        {"senza", kShare, 0644, ""},
+        {"senza", kShare, 0644, kGroupMayNotWrite},
+        {"senza", kShare, 0664, ""},
         {"senza", 61005, 0666, kNotOfTheGroup},
         {"mia", 61005, 0600, ""},
     };
@@ -408,6 +409,9 @@ TEST(SharedFolder, ALinkIsFollowedOnlyWithOneNameAndTheGroupOfItsSharedFolder) {
     for (const auto& l : links) {
         fs::remove_all(altrove);
         fs::create_directories(altrove);
+        // Open to all, of a group this user has: a new file there is one of
+        // its share.
+        ASSERT_EQ(::chown(altrove.c_str(), 0, kShare), 0);
         ::chmod(altrove.c_str(), 0777);
         ts::Bounded([&] {
             ts::BecomeUser(kMe, kShare);
@@ -506,6 +510,9 @@ TEST(SharedFolder, AReplacementRefusedInAStickyFolderLeavesTheFileAlone) {
     if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
     const std::string data = tmp / "data/";
     fs::create_directories(data);
+    // Open to all and sticky, of this user's group: the rules let him
+    // replace a file of the share, and only the sticky bit refuses it.
+    ASSERT_EQ(::chown(data.c_str(), 0, kMe), 0);
     ::chmod(data.c_str(), 01777);
     ::chmod(tmp.Path().c_str(), 0755);
     const std::vector<std::string> names = {"piccolo.xls", "grande.xls"};
@@ -514,7 +521,7 @@ TEST(SharedFolder, AReplacementRefusedInAStickyFolderLeavesTheFileAlone) {
         TempFolder::Put(data + names[i], contents[i]);
         // Of the folder's group: a file of the share, which only the
         // rename refuses.
-        ASSERT_EQ(::chown((data + names[i]).c_str(), kOwner, 0), 0);
+        ASSERT_EQ(::chown((data + names[i]).c_str(), kOwner, kMe), 0);
         ::chmod((data + names[i]).c_str(), 0666);
     }
     ts::Bounded([&] {
