@@ -4,32 +4,13 @@
 // FileError with a message naming the file and the cause; nothing reports a
 // failed write as done.
 //
-// The data folder may be shared by several user accounts: inside it a
-// symbolic link is followed only when it belongs to the user running the
-// program or to root, has a single name, and, in a folder that other
-// accounts may write, belongs to that folder's group (the data folder itself
-// may be a link, a mounted share). A file reached through a link that fails
-// these rules is refused as a failure to read or write it, before anything
-// is read or written. Every file is reached by one walk from the data
-// folder's own descriptor and used relative to the folder it reached (see
-// FileIo.h), so a folder swapped for a link meanwhile cannot lead a write
-// elsewhere.
-//
-// An existing file there with more than one name (a hard link) is never
-// written, nor replaced. In a folder that other accounts may write, neither
-// is a file that is not of the share: one that does not belong to the
-// folder's group or, where the folder has the set-group-id bit, that the
-// group may not write (a private file of the user's that another account
-// linked in); and no file is read there that those accounts may not read
-// anyway (others may read it, or its group is the folder's and may read
-// it), so nothing kept from them is shown, exported or written back into
-// the share. What is checked is the file opened, not its name, so no race
-// of names gets another file read or written. A file or folder made there, in a
-// folder other accounts may write, takes the folder's group where the user
-// may give it; it grants its group writing, whatever the umask, when the
-// folder does and it has the folder's group, and keeps the umask's mode
-// otherwise. A file replaced keeps the permission bits (never set-user-id,
-// set-group-id or sticky) and the group of the file it replaces.
+// The data folder may be shared by several user accounts: every file there
+// is reached by one walk from the data folder's own descriptor and used
+// relative to the folder it reached (FileIo.h), so a folder swapped for a
+// link meanwhile cannot lead a write elsewhere, and what may be followed,
+// read, written, replaced or made there is decided by the rules of
+// ShareRules.h alone, on the file opened. A refusal is a failure to read or
+// write the file, before anything is read or written.
 //
 // A message of a failure names the action and the file on its first line;
 // the reason follows on a second line, in Italian words.
@@ -69,6 +50,16 @@ public:
 // interface's); a wait on any other thread tells nothing. Empty: nothing is
 // told.
 void SetLockWaitNotice(std::function<void(bool waiting)> notice);
+// Where a save would make a file in a folder that other accounts may write
+// but where a new file could not be one of the share (ShareRules.h, rule 6),
+// nothing is made and the save fails; before it fails, `notice(text)` is
+// called once for each such folder, with the Italian text that says that the
+// folder is not set up for sharing, where it is, and the commands that set
+// it up. The notice runs only on the thread that set it (the user
+// interface's). Setting it again forgets the folders told. Empty: nothing is
+// told.
+void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice);
+
 // For tests only: a lock held elsewhere is awaited `wait` before FileBusy,
 // until ResetLockWait().
 void SetLockWaitForTesting(std::chrono::milliseconds wait);
@@ -122,8 +113,8 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
 // Creates the folder and every missing parent; an existing folder is fine.
-// Inside the data folder a new folder takes its group and its group's
-// writing from its parent, as every new file there does (see above).
+// Inside the data folder a folder is made, and given its group and its
+// group's writing, as the rules say (ShareRules.h).
 void CreateFolders(const std::string& path);
 
 // Copies `from` onto `to`, replacing it. The copy is written beside `to` and
@@ -150,9 +141,9 @@ std::optional<std::string> ReadFileIfExists(const std::string& path, std::size_t
 // Replaces the whole content of a file (creating it when missing) through a
 // temporary file in the same folder and a rename: on failure the old file is
 // left as it was. Refuses a file that exists but is not writable, and inside
-// the data folder one that may not be written there (see above). The new
-// file keeps the permission bits and group of the old one; a new file inside
-// the data folder follows its folder (see above). Temporary files of the
+// the data folder what the rules refuse (ShareRules.h). The new file keeps
+// the permission bits and group of the old one; a new file inside the data
+// folder is given what the rules give it. Temporary files of the
 // program (".dorneval-<pid>-<n>.tmp") older than a day, left in that folder
 // by a writer that was stopped, are removed.
 void WriteWholeFile(const std::string& path, std::string_view bytes);

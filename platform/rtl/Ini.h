@@ -12,6 +12,9 @@
 // file this user may not open), a write is refused as a failure to write the
 // file it guards, and a read goes on without the lock.
 //
+// A file larger than 256 KiB is no settings file: it is refused as a file
+// that cannot be read, before it is read, and never written back.
+//
 // Section and key names match without regard to the case of A-Z, and blanks
 // around names and values are ignored. A write changes only the line of its
 // key (or adds one line, or a new section at the end); every other byte of the

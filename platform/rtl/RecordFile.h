@@ -11,16 +11,14 @@
 // write) is read as an empty archive, and its first write fails.
 //
 // Anything that is not a regular file (a FIFO, a device) is refused at the
-// open, without waiting on it; inside the data folder, so is a link that may
-// not be followed (see Files.h), and an existing file with more than one
-// name (a hard link), or in a folder other accounts may write one that is
-// not of the share, is never opened for writing; nor is one there that
-// those accounts may not read opened at all (see Files.h). The file is reached by one
-// walk from the data folder, and later looked at and removed only relative
-// to the folder that walk reached. A file created inside the data folder
-// follows its folder's group and group writing (see Files.h); every writer
-// of a folder removes the program's temporary files there that are older
-// than a day.
+// open, without waiting on it. Inside the data folder the rules of
+// ShareRules.h decide what is followed, read, written in place and made: an
+// archive they refuse to read fails at the open; one they refuse to write
+// fails at its first write; where no file may be made, a missing archive is
+// read as empty and its first write fails, making nothing. The file is
+// reached by one walk from the data folder, and later looked at and removed
+// only relative to the folder that walk reached. Every writer of a folder
+// removes the program's temporary files there that are older than a day.
 //
 // Several workstations may share the folder: every write takes an exclusive
 // advisory lock on the whole file (an open file description lock, which also

@@ -20,6 +20,11 @@ Application::Application() : defaultServices_(std::make_unique<Services>()), pre
     rtl::SetLockWaitNotice([](bool waiting) {
         if (Exists()) Current().GetServices().ShowWaitCursor(waiting);
     });
+    // A save refused because its folder is not set up for sharing says why,
+    // once, before its window reports the failure as it always does.
+    rtl::SetUnsharedFolderNotice([](const std::string& text) {
+        if (Exists()) Current().GetServices().Message(DialogType::Warning, text, Buttons::OK);
+    });
 }
 
 Application::~Application() {
