@@ -18,7 +18,7 @@ namespace common {
 // The message of every failed archive access.
 inline constexpr std::string_view kMsgAccessoArchivio =
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.";
+    "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.";
 
 // The message of an action refused because another workstation keeps the
 // file it needs locked (a stalled machine or share): one text for every kind

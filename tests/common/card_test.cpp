@@ -209,10 +209,8 @@ TEST(Card, AccessFailuresShowTheWindowsDialogKind) {
     { std::ofstream(rtl::DataPath("file")) << "x"; }
     Card c(h, rtl::DataPath("file/Costi.pro"));
     const std::string msg = std::string(kMsgAccessoArchivio);
-    EXPECT_EQ(
-        msg,
-        "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-        "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+    EXPECT_EQ(msg, "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                   "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.");
     c.SetPos("");
     h.ExpectMessage(ui::DialogType::Warning, msg); // this card reports First as a warning
     c.scheda->Primo();

@@ -14,12 +14,12 @@ TEST(HelpText, ParsesTitleAndParagraphsOfAFile) {
     EXPECT_EQ(t.Text(), "Primo paragrafo su due righe.\r\n\r\nSecondo.");
 }
 
-TEST(HelpText, GeneralHelpComesFirstWithItsSixtyFiveParagraphs) {
+TEST(HelpText, GeneralHelpComesFirstWithItsSixtySixParagraphs) {
     auto topics = AllHelpTopics();
     ASSERT_FALSE(topics.empty());
     const HelpTopic& general = topics.front();
     EXPECT_EQ(general.title, "Uno sguardo a Dorneval");
-    ASSERT_EQ(general.paragraphs.size(), 65u);
+    ASSERT_EQ(general.paragraphs.size(), 66u);
     std::string text = general.Text();
     EXPECT_EQ(text.substr(0, 8), "Dorneval");
     EXPECT_EQ(text.find("\r\n\r\n\r\n"), std::string::npos);

@@ -75,6 +75,6 @@ inline const char* const kModificata =
     "Le modifiche apportate alla scheda corrente sono state salvate in archivio.";
 inline const char* const kErroreArchivio =
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.";
+    "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.";
 
 } // namespace dt

@@ -188,8 +188,7 @@ TEST_F(ListTest, MissingAndUnreadableArchives) {
         SCOPED_TRACE(e->classe);
         h.ExpectShowMessage(
             "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-            "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
-            "programma.");
+            "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.");
         EXPECT_TRUE(Righe(*e).empty());
         h.Verify();
     }

@@ -315,8 +315,7 @@ TEST(DriverSearch, AnArchiveThatCannotBeReadIsReported) {
     w.Show();
     h.ExpectShowMessage(
         "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-        "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
-        "programma.");
+        "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.");
     h.Click(w.btnCerca);
     h.Verify();
     EXPECT_TRUE(w.panAvvio.Visible());

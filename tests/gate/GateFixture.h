@@ -56,6 +56,6 @@ inline const char* const kModificata =
 inline const char* const kVuoto = "L'archivio non contiene nessuna scheda.";
 inline const char* const kAccesso =
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.";
+    "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.";
 
 } // namespace gt

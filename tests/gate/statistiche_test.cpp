@@ -126,8 +126,7 @@ TEST_F(StatsTest, AnUnreadableYearIsReportedAndTheYearPanelStays) {
     rtl::CreateFolders(h.DataFolder() + "2024.vis");
     h.ExpectShowMessage(
         "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-        "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
-        "programma.");
+        "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.");
     h.Click(stats.btnApri);
     h.Verify();
     EXPECT_TRUE(stats.panAvvio.Visible());

@@ -24,7 +24,7 @@ const char* const kTarga =
     "automezzi.";
 const char* const kAccesso =
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.";
+    "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.";
 
 class Menu : public PlannerTest {};
 

@@ -19,6 +19,7 @@
 #include "tests/support/Drawing.h"
 #include "tests/support/ExportFile.h"
 #include "tests/support/FolderContents.h"
+#include "tests/support/KernelSetting.h"
 #include "tests/support/PlannerMessages.h"
 #include "tripsheets/FoglioRec.h"
 #include "vehicles/AllegaCartella.h"
@@ -105,24 +106,13 @@ public:
     void ShowWaitCursor(bool) override {}
 };
 
-// The kernel's rule fs.protected_hardlinks set to 0 for the test, and put
-// back: a user may then link another user's file (as on some network file
-// systems), and a link too.
+// The kernel's rule fs.protected_hardlinks set to 0 for the test: a user may
+// then link another user's file (as on some network file systems), and a
+// link too. A process of the guard's puts the rule back when the test ends,
+// also when it is killed, and tests that change the rule take turns.
 struct CollegamentiLiberi {
-    std::string prima;
-    bool fatta = false;
-    CollegamentiLiberi() {
-        prima = Leggi("/proc/sys/fs/protected_hardlinks");
-        std::ofstream out("/proc/sys/fs/protected_hardlinks");
-        out << "0\n";
-        out.close();
-        fatta = out.good() && Leggi("/proc/sys/fs/protected_hardlinks") == "0\n";
-    }
-    ~CollegamentiLiberi() {
-        if (!prima.empty()) std::ofstream("/proc/sys/fs/protected_hardlinks") << prima;
-    }
-    CollegamentiLiberi(const CollegamentiLiberi&) = delete;
-    CollegamentiLiberi& operator=(const CollegamentiLiberi&) = delete;
+    const ts::KernelSetting regola{"/proc/sys/fs/protected_hardlinks", "0\n"};
+    const bool fatta = regola.Taken();
 };
 
 // A private file of `utente` (mode 600) holding `testo`, in `cartella`,

@@ -208,5 +208,64 @@ TEST_F(Manual, InstallationWritesEveryHelpTopicAndKeepsThePasswordStore) {
                 EXPECT_NE(squeezed.find(Squeeze(p)), std::string::npos) << t.title << ": " << p;
                 ++paragraphs;
             }
-    EXPECT_GT(paragraphs, 65); // the general help alone has 65
+    EXPECT_GT(paragraphs, 66); // the general help alone has 66
+}
+
+// Where the texts put the data: the paragraphs on the network, the USB stick,
+// the backup and the driver card's attachments name the data folder, both in
+// the help window's text and in the manual's text layer; no sentence from
+// when the archives lay beside the program is left.
+TEST_F(Manual, HelpAndManualPutTheDataInTheDataFolder) {
+    install::InstallManual(folder);
+    const std::string manual = Squeeze(BodyText(ts::pdf::Read(folder + "Guida.pdf")));
+    const HelpTopic general = LoadHelpTopic("shell/Avvio.help");
+    const HelpTopic drivers = LoadHelpTopic("drivers/Anagrafica.help");
+
+    struct Paragraph {
+        const HelpTopic& topic;
+        std::string start;
+        std::vector<std::string> says;
+    };
+    const Paragraph paragraphs[] = {
+        {general,
+         "USO IN RETE.",
+         {"installando il programma su ogni postazione e indicando a tutte come cartella dei dati la stessa "
+          "cartella condivisa, più postazioni lavorano sugli stessi archivi.",
+          "La cartella dei dati si indica in DORNEVAL_HOME quando si installa il programma con ./run.sh",
+          "Il programma non va copiato nella cartella condivisa"}},
+        {general,
+         "USO DA CHIAVETTA USB.",
+         {"copiare in una stessa cartella della chiavetta USB il file del programma dorneval (e, se si "
+          "desidera, la guida Guida.pdf) insieme a tutto il contenuto della cartella dei dati",
+          "Il programma così copiato, senza installazione, usa come cartella dei dati la cartella in cui "
+          "si trova."}},
+        {general,
+         "COPIA DI SICUREZZA.",
+         {"si trovano nella cartella dei dati",
+          "Per la copia di sicurezza di tutti gli archivi basta copiare la cartella dei dati",
+          "la cartella del programma non contiene dati e non occorre copiarla."}},
+        {drivers,
+         "Ad ogni scheda possono essere allegati fino a tre file",
+         {"i file vengono copiati nella cartella dei dati e registrati con la scheda"}},
+    };
+    for (const Paragraph& p : paragraphs) {
+        SCOPED_TRACE(p.start);
+        const auto found = std::find_if(p.topic.paragraphs.begin(), p.topic.paragraphs.end(),
+                                        [&](const std::string& text) { return text.starts_with(p.start); });
+        ASSERT_NE(found, p.topic.paragraphs.end());
+        for (const std::string& sentence : p.says) {
+            EXPECT_NE(found->find(sentence), std::string::npos) << sentence;
+            EXPECT_NE(manual.find(Squeeze(sentence)), std::string::npos) << sentence;
+        }
+        EXPECT_NE(manual.find(Squeeze(*found)), std::string::npos);
+    }
+
+    for (const char* old : {"copiando il programma in una cartella condivisa",
+                            "Tutti i dati vengono salvati nella cartella del programma",
+                            "basta copiare questa cartella su una chiavetta USB",
+                            "i file vengono copiati nella cartella del programma"}) {
+        EXPECT_EQ(manual.find(Squeeze(old)), std::string::npos) << old;
+        EXPECT_EQ(general.Text().find(old), std::string::npos) << old;
+        EXPECT_EQ(drivers.Text().find(old), std::string::npos) << old;
+    }
 }

@@ -21,7 +21,7 @@ namespace tt {
 
 inline const std::string kErroreArchivio =
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.";
+    "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.";
 inline const std::string kInserita = "La scheda corrente è stata inserita in archivio.";
 inline const std::string kModificata =
     "Le modifiche apportate alla scheda corrente sono state salvate in archivio.";

@@ -22,7 +22,7 @@ namespace {
 
 const char* const kErroreArchivio =
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.";
+    "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.";
 
 std::uint8_t Len(const std::string& file, std::size_t at) {
     return std::uint8_t(file.at(at));
