@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -279,4 +280,41 @@ TEST(Ini, AReadOnlyFolderIsReadWithoutALockFile) {
     EXPECT_EQ(TempFolder::Get(path), "[Accesso]\r\nValore=57\r\n");
     EXPECT_EQ(ListFiles(folder), std::vector<std::string>{"unins000.dll"});
     ::chmod(folder.c_str(), 0755);
+}
+
+// A settings file or password store far larger than any real one (another
+// account's sparse file of a GiB in a shared folder) is refused as a file
+// that cannot be read, without being read: the memory used does not grow
+// with it, and a change of a setting writes nothing back. One at the limit
+// is read.
+TEST(Ini, AFileFarLargerThanAnySettingsIsRefusedUnread) {
+    TempFolder tmp;
+    const std::string grande = tmp / "Fogli_di_Marcia.ini", limite = tmp / "unins000.dll";
+    TempFolder::Put(grande, "[A]\r\nk=1\r\n");
+    ASSERT_EQ(::truncate(grande.c_str(), off_t(1) << 30), 0);
+    TempFolder::Put(limite, "[A]\r\nk=2\r\n" + std::string((std::size_t(256) << 10) - 10, ';'));
+    ts::Bounded([&] {
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        for (int i = 0; i < 3; ++i) {
+            try {
+                (void)IniFile(grande).ReadString("A", "k");
+                ADD_FAILURE() << "read";
+            } catch (const FileError& e) {
+                EXPECT_EQ(
+                    std::string(e.what()),
+                    "Impossibile leggere il file \"" + grande +
+                        "\".\nIl file è troppo grande (oltre 256 KiB) per essere un file di questo tipo.");
+            }
+            EXPECT_THROW(IniFile(grande).WriteString("A", "k", "3"), FileError);
+        }
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "KiB";
+        EXPECT_EQ(IniFile(limite).ReadString("A", "k"), "2");
+    });
+    struct stat st {};
+    ASSERT_EQ(::stat(grande.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, off_t(1) << 30);
+    EXPECT_LT(st.st_blocks, 64) << "the sparse file was written";
 }
