@@ -187,11 +187,8 @@ void TfrmAutoparco::BindCommands() {
 
 // The photo folder is made when the card opens, not at every record shown.
 void TfrmAutoparco::FormShow() {
-    try {
-        rtl::CreateFolders(vehicles::CartellaFotoAutomezzi());
-    } catch (const rtl::FileError&) {
-        // A folder that cannot be made is tried again when a photo is saved.
-    }
+    // A folder that cannot be made is tried again when a photo is saved.
+    (void)rtl::TryCreateFolders(vehicles::CartellaFotoAutomezzi());
     PreparaNuovaScheda();
 }
 

@@ -30,11 +30,8 @@ TfrmSlideshow_Automezzi::TfrmSlideshow_Automezzi(ui::Application& app, ui::Form*
 
 void TfrmSlideshow_Automezzi::FormShow() {
     // The photo folder is made when the show starts, not at every photo.
-    try {
-        rtl::CreateFolders(vehicles::CartellaFotoAutomezzi());
-    } catch (const rtl::FileError&) {
-        // The photos are then missing: the placeholder is shown.
-    }
+    // Without it the photos are missing: the placeholder is shown.
+    (void)rtl::TryCreateFolders(vehicles::CartellaFotoAutomezzi());
     AdattaRiquadroFoto(*this, panContainer, imgFoto);
     imgFoto.SetBitmap(imgBianco.Bitmap());
     Timer.SetEnabled(true);

@@ -381,8 +381,10 @@ std::string Quoted(const std::string& s) {
 
 // Tells the user, once for each folder, that nothing can be made in the
 // folder `dir` until it is set up for sharing, and how.
+thread_local bool unsharedQuiet = false;
+
 void TellUnshared(int dir, const struct stat& folder) {
-    if (!unsharedNotice || std::this_thread::get_id() != unsharedNoticeThread) return;
+    if (unsharedQuiet || !unsharedNotice || std::this_thread::get_id() != unsharedNoticeThread) return;
     const std::string path = FolderPath(dir);
     {
         const std::lock_guard lock(unsharedMutex);
@@ -469,6 +471,14 @@ void TakeBackMade(int dir, const std::string& name, int fd, bool folder) noexcep
     if (::fstat(fd, &mine) != 0 || ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return;
     if (mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
         ::unlinkat(dir, name.c_str(), folder ? AT_REMOVEDIR : 0);
+}
+
+QuietUnsharedFolder::QuietUnsharedFolder() : before_(unsharedQuiet) {
+    unsharedQuiet = true;
+}
+
+QuietUnsharedFolder::~QuietUnsharedFolder() {
+    unsharedQuiet = before_;
 }
 
 void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice) {

@@ -117,6 +117,18 @@ void CheckUse(Use use, const Place& place, const struct stat& st, std::string_vi
 // it is made; a refusal is told as above. With `failed`, what was made could
 // not be given to the share (GiveToTheShare), and is refused all the same.
 void CheckMake(int dir, bool checked, std::string_view failure, const std::string& path, bool failed = false);
+// While one lives, the calling thread tells nothing of a folder not set up
+// for sharing (for what only prepares a folder, before any save).
+class QuietUnsharedFolder {
+public:
+    QuietUnsharedFolder();
+    ~QuietUnsharedFolder();
+    QuietUnsharedFolder(const QuietUnsharedFolder&) = delete;
+    QuietUnsharedFolder& operator=(const QuietUnsharedFolder&) = delete;
+
+private:
+    bool before_;
+};
 // MayMake: the same question, asked by a reader that makes a file only to
 // read it (an archive, a lock file): false when nothing may be made there,
 // which a reader takes in silence.

@@ -363,6 +363,16 @@ void CreateFolders(const std::string& path) {
     OpenFolder(path, "Impossibile creare la cartella", true);
 }
 
+bool TryCreateFolders(const std::string& path) {
+    const QuietUnsharedFolder quiet;
+    try {
+        CreateFolders(path);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 void CopyFile(const std::string& from, const std::string& to) {
     Fd in(OpenForReading(from));
     if (in.Get() < 0) Fail("Impossibile aprire il file", from, errno);

@@ -116,6 +116,10 @@ bool FolderExists(const std::string& path);
 // Inside the data folder a folder is made, and given its group and its
 // group's writing, as the rules say (ShareRules.h).
 void CreateFolders(const std::string& path);
+// The same for a window that only prepares a folder it will use (one that
+// cannot be made is tried again at the save): false when it cannot be made,
+// and nothing is told (SetUnsharedFolderNotice).
+bool TryCreateFolders(const std::string& path);
 
 // Copies `from` onto `to`, replacing it. The copy is written beside `to` and
 // renamed over it, so a failed copy leaves `to` as it was. Copying a file onto
