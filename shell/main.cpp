@@ -11,7 +11,7 @@
 #include <cstdio>
 
 int main() {
-    const std::string motivo = MotivoRifiutoAvvio(rtl::ProgramFile(), rtl::NamedDataFolder());
+    const std::string motivo = MotivoRifiutoAvvio(rtl::ProgramFile(), rtl::ChosenDataFolder());
     if (!motivo.empty()) {
         std::fprintf(stderr, "%s\n", motivo.c_str());
         std::fflush(stderr);

@@ -29,7 +29,14 @@ char* gArgv[] = {gArgv0, nullptr};
 // The program's folder and the data folder as Qt names folders (canonical).
 QStringList OurFolders() {
     QStringList folders;
-    for (const std::string& f : {rtl::ProgramFolder(), rtl::DataFolder()}) {
+    std::string data;
+    try {
+        data = rtl::DataFolder();
+    } catch (const rtl::FileError&) {
+        // A run without a data folder, which is refused: only the program's.
+    }
+    for (const std::string& f : {rtl::ProgramFolder(), data}) {
+        if (f.empty()) continue;
         const QString canonical = QDir(QString::fromStdString(f)).canonicalPath();
         if (!canonical.isEmpty() && !folders.contains(canonical)) folders << canonical;
     }
