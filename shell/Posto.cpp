@@ -4,6 +4,11 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Sharing.h"
 
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 const std::string kDoveInstallare =
@@ -66,4 +71,20 @@ std::string MotivoRifiutoAvvio(const std::string& programma, const rtl::DataFold
         return "Dorneval non viene avviato: la cartella dei dati \"" + dati.folder + "\"" +
                Provenienza(dati) + " non esiste o non è raggiungibile.";
     return {};
+}
+
+std::string EntraNellaCartellaPersonale() {
+    std::string casa;
+    if (const char* home = std::getenv("HOME"); home && *home == '/') {
+        casa = home;
+    } else {
+        std::vector<char> buf(16384);
+        passwd pw{};
+        passwd* trovato = nullptr;
+        if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &trovato) == 0 && trovato &&
+            trovato->pw_dir && *trovato->pw_dir == '/')
+            casa = trovato->pw_dir;
+    }
+    if (!casa.empty() && ::chdir(casa.c_str()) == 0) return casa;
+    return ::chdir("/") == 0 ? "/" : std::string();
 }

@@ -2,7 +2,9 @@
 // Where the program starts from: a program that other accounts may replace,
 // or beside which they may put something, would run their code with the
 // rights of whoever starts it, so it does not start there; nor does it start
-// without a data folder that is there.
+// without a data folder that is there. Nor does it look anything up in the
+// folder it was started from, which may be anyone's: it works in the user's
+// home.
 #include "platform/rtl/Files.h"
 
 #include <string>
@@ -11,3 +13,8 @@
 // resolved it) from starting on the data folder chosen for it (`dati`);
 // empty when it may start.
 std::string MotivoRifiutoAvvio(const std::string& programma, const rtl::DataFolderChoice& dati);
+
+// Makes the user's home the current folder: HOME when it is an absolute
+// path, else the account's home in the password database, else "/"; "/"
+// when that cannot be entered. Returns the folder entered.
+std::string EntraNellaCartellaPersonale();

@@ -9,9 +9,22 @@
 #include "shell/WindowSet.h"
 
 #include <cstdio>
+#include <exception>
+#include <string>
 
 int main() {
-    const std::string motivo = MotivoRifiutoAvvio(rtl::ProgramFile(), rtl::ChosenDataFolder());
+    // The data folder is chosen while the folder the program was started in
+    // is still the current one (a relative DORNEVAL_HOME counts from it);
+    // then, before any library looks for anything, the program leaves it.
+    std::string motivo;
+    try {
+        const rtl::DataFolderChoice& dati = rtl::ChosenDataFolder();
+        EntraNellaCartellaPersonale();
+        motivo = MotivoRifiutoAvvio(rtl::ProgramFile(), dati);
+    } catch (const std::exception& e) {
+        EntraNellaCartellaPersonale();
+        motivo = std::string("Dorneval non viene avviato: ") + e.what();
+    }
     if (!motivo.empty()) {
         std::fprintf(stderr, "%s\n", motivo.c_str());
         std::fflush(stderr);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,4 +87,37 @@ TEST(Posto, RefusesADataFolderThatIsNotThereNamingWhereItCameFrom) {
         for (const auto& c : casi)
             EXPECT_EQ(MotivoRifiutoAvvio(programma, c.dati), c.motivo) << c.dati.folder;
     });
+}
+
+// The program works in the user's home: HOME when it is an absolute path,
+// else the account's home, else "/"; a home that cannot be entered leaves it
+// in "/", never in the folder it was started from.
+TEST(Posto, EntersTheUsersHome) {
+    ts::CartellaPrivata base;
+    ASSERT_FALSE(base.path.empty());
+    const std::string casa = base.path + "casa";
+    const std::string partenza = base.path + "partenza/";
+    fs::create_directories(casa);
+    fs::create_directories(partenza + "casa");
+    const passwd* pw = ::getpwuid(::geteuid());
+    ASSERT_NE(pw, nullptr);
+    const std::string delConto = pw->pw_dir;
+    const std::string altrimenti = fs::is_directory(delConto) ? delConto : "/";
+    const struct {
+        const char* home; // nullptr: not set
+        std::string cartella;
+    } casi[] = {
+        {casa.c_str(), casa}, {"casa", altrimenti}, {nullptr, altrimenti},
+        {"", altrimenti},     {"/non/esiste", "/"},
+    };
+    for (const auto& c : casi)
+        ts::Bounded([&] {
+            ASSERT_EQ(::chdir(partenza.c_str()), 0);
+            if (c.home)
+                ::setenv("HOME", c.home, 1);
+            else
+                ::unsetenv("HOME");
+            EXPECT_EQ(EntraNellaCartellaPersonale(), c.cartella) << (c.home ? c.home : "(none)");
+            EXPECT_EQ(fs::current_path(), fs::canonical(c.cartella)) << (c.home ? c.home : "(none)");
+        });
 }
