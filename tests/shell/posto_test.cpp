@@ -3,6 +3,7 @@
 #include "shell/Posto.h"
 
 #include "platform/rtl/Errors.h"
+#include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/FolderContents.h"
 
@@ -86,6 +87,50 @@ TEST(Posto, RefusesADataFolderThatIsNotThereNamingWhereItCameFrom) {
         ASSERT_EQ(::chdir(base.path.c_str()), 0);
         for (const auto& c : casi)
             EXPECT_EQ(MotivoRifiutoAvvio(programma, c.dati), c.motivo) << c.dati.folder;
+    });
+}
+
+// A place that the user cannot examine is told apart from one that others
+// may change: the message says that it could not be examined and why, in
+// the system's words (as root, with an account of the test's own).
+TEST(Posto, TellsAPlaceThatCannotBeExaminedFromOneThatOthersMayChange) {
+    ts::Accounts utenti(1);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    ts::CartellaPrivata base;
+    ASSERT_FALSE(base.path.empty());
+    ASSERT_EQ(::chmod(base.path.c_str(), 0755), 0);
+    if (const std::string why = ts::UnreachableByOthers(base.path); !why.empty()) GTEST_SKIP() << why;
+    const std::string chiusa = base.path + "chiusa/";
+    const std::string aperta = base.path + "aperta/";
+    for (const std::string& cartella : {chiusa, aperta}) {
+        fs::create_directories(cartella);
+        std::ofstream(cartella + "dorneval") << "programma";
+        ASSERT_EQ(::chmod((cartella + "dorneval").c_str(), 0755), 0);
+    }
+    ASSERT_EQ(::chmod(chiusa.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(aperta.c_str(), 0777), 0);
+    const rtl::DataFolderChoice dati = Scelta(rtl::DataFolderOrigin::Named, base.path);
+    ts::Bounded([&] {
+        ts::BecomeUser(utenti.User(0), utenti.Group(), 022);
+        const std::string chiuso = MotivoRifiutoAvvio(chiusa + "dorneval", dati);
+        const std::string esposto = MotivoRifiutoAvvio(aperta + "dorneval", dati);
+        EXPECT_EQ(
+            chiuso.rfind(kRifiuto + "il file del programma \"" + chiusa +
+                             "dorneval\" non può essere esaminato per accertare che nessun altro utente "
+                             "possa modificarlo.\n" +
+                             rtl::ErrnoText(EACCES) + "\n\n",
+                         0),
+            0u)
+            << chiuso;
+        EXPECT_EQ(chiuso.find("possono scrivere"), std::string::npos) << chiuso;
+        EXPECT_EQ(esposto.rfind(kRifiuto + "il programma \"" + aperta +
+                                    "dorneval\" si trova nella cartella \"" +
+                                    aperta.substr(0, aperta.size() - 1) +
+                                    "\", in cui possono scrivere anche altri utenti.",
+                                0),
+                  0u)
+            << esposto;
+        EXPECT_EQ(esposto.find("esaminato"), std::string::npos) << esposto;
     });
 }
 
