@@ -4,6 +4,11 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Sharing.h"
 
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 const std::string kDoveInstallare =
@@ -11,9 +16,26 @@ const std::string kDoveInstallare =
     "(./run.sh lo installa in ~/.local/share/dorneval) e indicare la cartella dei dati, anche se "
     "condivisa, in DORNEVAL_HOME.";
 
+const std::string kComeIndicareDati = "Eseguire di nuovo ./run.sh, che scrive quel file, oppure indicare la "
+                                      "cartella dei dati in DORNEVAL_HOME.";
+
+// Where the data folder's name came from, as the message about it says.
+std::string Provenienza(const rtl::DataFolderChoice& dati) {
+    switch (dati.origin) {
+    case rtl::DataFolderOrigin::Named:
+        return " indicata in DORNEVAL_HOME";
+    case rtl::DataFolderOrigin::Record:
+        return " indicata nel file \"" + dati.record + "\"";
+    case rtl::DataFolderOrigin::Program:
+    case rtl::DataFolderOrigin::None:
+        break;
+    }
+    return ", la cartella del programma,";
+}
+
 } // namespace
 
-std::string MotivoRifiutoAvvio(const std::string& programma, const std::string& cartellaDatiIndicata) {
+std::string MotivoRifiutoAvvio(const std::string& programma, const rtl::DataFolderChoice& dati) {
     const rtl::Exposure esposto = rtl::WritableByOthersOnTheWay(programma);
     if (!esposto.place.empty() && esposto.err != 0) {
         // Not known to be exposed, but not known to be safe either: the
@@ -38,8 +60,31 @@ std::string MotivoRifiutoAvvio(const std::string& programma, const std::string& 
                "eseguito con i diritti di chi lo avvia.\n\n" +
                kDoveInstallare;
     }
-    if (!cartellaDatiIndicata.empty() && !rtl::FolderExists(cartellaDatiIndicata))
-        return "Dorneval non viene avviato: la cartella dei dati \"" + cartellaDatiIndicata +
-               "\" indicata in DORNEVAL_HOME non esiste o non è raggiungibile.";
+    if (dati.origin == rtl::DataFolderOrigin::None)
+        return "Dorneval non viene avviato: il programma \"" + programma +
+               "\" è installato, ma non sa quale sia la sua cartella dei dati: il file \"" + dati.record +
+               "\", che la indica, " + dati.problem + "." +
+               (dati.err != 0 ? "\n" + rtl::ErrnoText(dati.err) : "") + "\n\n" + kComeIndicareDati;
+    // A relative name that could not be counted from the folder the program
+    // was started in names nothing: it is not looked up from the home.
+    if (!dati.folder.starts_with('/') || !rtl::FolderExists(dati.folder))
+        return "Dorneval non viene avviato: la cartella dei dati \"" + dati.folder + "\"" +
+               Provenienza(dati) + " non esiste o non è raggiungibile.";
     return {};
+}
+
+std::string EntraNellaCartellaPersonale() {
+    std::string casa;
+    if (const char* home = std::getenv("HOME"); home && *home == '/') {
+        casa = home;
+    } else {
+        std::vector<char> buf(16384);
+        passwd pw{};
+        passwd* trovato = nullptr;
+        if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &trovato) == 0 && trovato &&
+            trovato->pw_dir && *trovato->pw_dir == '/')
+            casa = trovato->pw_dir;
+    }
+    if (!casa.empty() && ::chdir(casa.c_str()) == 0) return casa;
+    return ::chdir("/") == 0 ? "/" : std::string();
 }

@@ -2,11 +2,19 @@
 // Where the program starts from: a program that other accounts may replace,
 // or beside which they may put something, would run their code with the
 // rights of whoever starts it, so it does not start there; nor does it start
-// on a data folder that is not there.
+// without a data folder that is there. Nor does it look anything up in the
+// folder it was started from, which may be anyone's: it works in the user's
+// home.
+#include "platform/rtl/Files.h"
+
 #include <string>
 
 // The message that keeps the program `programma` (its file, as the system
-// resolved it) from starting on the data folder named to it
-// (`cartellaDatiIndicata`, empty when none is named); empty when it may
-// start.
-std::string MotivoRifiutoAvvio(const std::string& programma, const std::string& cartellaDatiIndicata);
+// resolved it) from starting on the data folder chosen for it (`dati`);
+// empty when it may start.
+std::string MotivoRifiutoAvvio(const std::string& programma, const rtl::DataFolderChoice& dati);
+
+// Makes the user's home the current folder: HOME when it is an absolute
+// path, else the account's home in the password database, else "/"; "/"
+// when that cannot be entered. Returns the folder entered.
+std::string EntraNellaCartellaPersonale();

@@ -14,6 +14,9 @@
 #include <QPixmap>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
+
 // The qt.conf built into the program, linked in from its static library.
 static void UseBuiltInQtConf() {
     Q_INIT_RESOURCE(qtconf);
@@ -29,7 +32,14 @@ char* gArgv[] = {gArgv0, nullptr};
 // The program's folder and the data folder as Qt names folders (canonical).
 QStringList OurFolders() {
     QStringList folders;
-    for (const std::string& f : {rtl::ProgramFolder(), rtl::DataFolder()}) {
+    std::string data;
+    try {
+        data = rtl::DataFolder();
+    } catch (const rtl::FileError&) {
+        // A run without a data folder, which is refused: only the program's.
+    }
+    for (const std::string& f : {rtl::ProgramFolder(), data}) {
+        if (f.empty()) continue;
         const QString canonical = QDir(QString::fromStdString(f)).canonicalPath();
         if (!canonical.isEmpty() && !folders.contains(canonical)) folders << canonical;
     }
@@ -42,6 +52,24 @@ bool WithoutOurFolders(QStringList& paths, const QStringList& ours) {
     for (const QString& f : ours)
         removed = paths.removeAll(f) > 0 || removed;
     return removed;
+}
+
+const char kDisplayNotOpened[] =
+    "Dorneval non viene avviato: lo schermo su cui mostrarne le finestre non può essere aperto.\n";
+
+QtMessageHandler earlierHandler = nullptr;
+
+// Qt's messages while its application object is made. A fatal one there is
+// a start that failed (no display could be opened, no platform plugin could
+// serve), not a fault of the program: it ends the program with status 1,
+// saying so in Italian, where Qt would abort. The others go on as usual.
+void FailedStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fputs(kDisplayNotOpened, stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (earlierHandler) earlierHandler(type, context, message);
 }
 
 // Qt takes plugins from its own installation, from QT_PLUGIN_PATH and from
@@ -72,7 +100,9 @@ std::unique_ptr<QApplication> MakeApplication() {
         qunsetenv("QT_PLUGIN_PATH");
     WithoutOurFolders(paths, ours);
     QCoreApplication::setLibraryPaths(paths);
+    earlierHandler = qInstallMessageHandler(FailedStart);
     auto app = std::make_unique<QApplication>(gArgc, gArgv);
+    qInstallMessageHandler(earlierHandler);
     // Should a later Qt add them back another way, the plugins loaded from
     // here on still never come from our folders.
     paths = QCoreApplication::libraryPaths();
@@ -151,6 +181,13 @@ void ShowStartupError(const std::string& text) {
     std::unique_ptr<QApplication> app;
     if (!QApplication::instance()) app = MakeApplication();
     QMessageBox::critical(nullptr, QStringLiteral("Dorneval"), QString::fromStdString(text));
+}
+
+std::string WhyNoDisplay() {
+    for (const char* named : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(named)) return {};
+    return "Dorneval non viene avviato: non c'è uno schermo su cui mostrarne le finestre (non ne indicano "
+           "né DISPLAY né WAYLAND_DISPLAY). Avviarlo dalla sessione grafica del desktop.";
 }
 
 bool WritePdf(const report::Document& document, const std::string& path) {

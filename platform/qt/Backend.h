@@ -51,6 +51,14 @@ int Run(ui::Application& app);
 // closed.
 void ShowStartupError(const std::string& text);
 
+// Why the program can show no window, in Italian (empty when it can, as far
+// as can be told before Qt starts): no display is named to it, by DISPLAY,
+// WAYLAND_DISPLAY, WAYLAND_SOCKET or QT_QPA_PLATFORM. A display named that
+// cannot be opened shows only when Qt starts (a Session, ShowStartupError):
+// Qt's failure to start then ends the program with status 1, after a line
+// in Italian on the standard error, instead of Qt's abort.
+std::string WhyNoDisplay();
+
 // Writes a prepared report as a PDF file; false when it cannot be written.
 bool WritePdf(const report::Document& document, const std::string& path);
 

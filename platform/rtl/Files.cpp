@@ -261,19 +261,127 @@ std::string ProgramFolder() {
     return file.substr(0, file.rfind('/') + 1);
 }
 
+namespace {
+
+// A record naming a folder is one path and a line end: a few KiB at most.
+constexpr std::size_t kRecordMax = 4096;
+
+// `name` as an absolute folder with its trailing "/", a relative name
+// counting from `base`; `name` as it is when it is relative and there is no
+// `base` to count from.
+std::string AbsoluteFolder(std::string_view name, const std::string& base) {
+    std::filesystem::path path(name);
+    if (path.is_relative()) {
+        if (base.empty()) return WithSeparator(std::string(name));
+        path = std::filesystem::path(base) / path;
+    }
+    return WithSeparator(path.lexically_normal().string());
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ea, eb;
+    const std::filesystem::path ra = std::filesystem::canonical(a, ea);
+    const std::filesystem::path rb = std::filesystem::canonical(b, eb);
+    return !ea && !eb && ra == rb;
+}
+
+// The data folder that the record beside the program names. The record is
+// opened relative to the program's folder without following a link, and
+// checked on what was opened, so that no name swapped meanwhile leads
+// elsewhere. `missing` tells whether nothing lies there under its name.
+DataFolderChoice FromRecord(const std::string& programFolder, bool& missing) {
+    DataFolderChoice choice;
+    choice.record = programFolder + std::string(kDataFolderRecord);
+    missing = false;
+    const auto refused = [&](std::string problem, int err = 0) {
+        choice.problem = std::move(problem);
+        choice.err = err;
+        return choice;
+    };
+    constexpr std::string_view unreadable = "non può essere letto";
+    const Fd folder(::open(programFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0) return refused(std::string(unreadable), errno);
+    const Fd fd(::openat(folder.Get(), std::string(kDataFolderRecord).c_str(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        const int err = errno;
+        missing = err == ENOENT;
+        if (err == ENOENT) return refused("non esiste");
+        if (err == ELOOP) return refused("è un collegamento, non un file");
+        return refused(std::string(unreadable), err);
+    }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) return refused(std::string(unreadable), errno);
+    if (!S_ISREG(st.st_mode)) return refused("non è un file ordinario");
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) return refused("appartiene a un altro utente");
+    if (OthersMayWrite(st)) return refused("può essere modificato anche da altri utenti");
+    const std::string tooLarge =
+        "è troppo grande per indicare una cartella (più di " + std::to_string(kRecordMax / 1024) + " KiB)";
+    if (st.st_size > off_t(kRecordMax)) return refused(tooLarge);
+    // Bounded, should the file grow after fstat.
+    std::string text(kRecordMax + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd.Get(), text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refused(std::string(unreadable), errno);
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    if (got > kRecordMax) return refused(tooLarge);
+    text.resize(got);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (text.empty() || text.front() != '/' ||
+        text.find_first_of(std::string_view("\n\0", 2)) != std::string::npos)
+        return refused("non contiene il percorso assoluto di una cartella, su una riga");
+    choice.origin = DataFolderOrigin::Record;
+    choice.folder = AbsoluteFolder(text, {});
+    return choice;
+}
+
+} // namespace
+
+DataFolderChoice ChooseDataFolder(std::string_view named, const std::string& startFolder,
+                                  const std::string& programFolder, const std::string& installationFolder) {
+    if (!named.empty()) {
+        DataFolderChoice choice;
+        choice.origin = DataFolderOrigin::Named;
+        choice.folder = AbsoluteFolder(named, startFolder);
+        return choice;
+    }
+    bool missing = false;
+    DataFolderChoice recorded = FromRecord(programFolder, missing);
+    if (!missing || SameFolder(programFolder, installationFolder)) return recorded;
+    DataFolderChoice own;
+    own.origin = DataFolderOrigin::Program;
+    own.folder = programFolder;
+    return own;
+}
+
+const DataFolderChoice& ChosenDataFolder() {
+    static const DataFolderChoice choice = [] {
+        const char* named = std::getenv("DORNEVAL_HOME");
+        std::error_code ec;
+        const std::string start = std::filesystem::current_path(ec).string();
+        return ChooseDataFolder(named ? named : "", ec ? std::string() : start, ProgramFolder(),
+                                InstallationFolder());
+    }();
+    return choice;
+}
+
 std::string NamedDataFolder() {
-    const char* named = std::getenv("DORNEVAL_HOME");
-    if (!named || !*named) return {};
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(named, ec);
-    if (ec) return WithSeparator(named);
-    return WithSeparator(absolute.lexically_normal().string());
+    const DataFolderChoice& choice = ChosenDataFolder();
+    return choice.origin == DataFolderOrigin::Named ? choice.folder : std::string();
 }
 
 std::string DataFolder() {
     if (dataFolderOverride) return *dataFolderOverride;
-    std::string named = NamedDataFolder();
-    return named.empty() ? ProgramFolder() : named;
+    const DataFolderChoice& choice = ChosenDataFolder();
+    if (choice.origin == DataFolderOrigin::None)
+        Fail("Impossibile determinare la cartella dei dati dal file", choice.record,
+             choice.err != 0 ? ErrnoText(choice.err) : "Il file " + choice.problem + ".");
+    return choice.folder;
 }
 
 std::string DesktopDataFolder() {

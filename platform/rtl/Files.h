@@ -70,13 +70,54 @@ void ResetLockWait();
 std::string ProgramFolder();
 // The running executable's file, as the system resolved it when it started.
 std::string ProgramFile();
+// Where the data folder of a run is learnt from.
+enum class DataFolderOrigin {
+    Named,   // DORNEVAL_HOME
+    Record,  // the record (kDataFolderRecord) beside the installed program
+    Program, // the program's own folder: a copy kept with its data
+    None,    // an installed program whose record cannot serve: no data folder
+};
+
+// The data folder of a run, and where it was learnt from.
+struct DataFolderChoice {
+    DataFolderOrigin origin = DataFolderOrigin::None;
+    // The data folder, absolute, with its trailing "/"; empty for None.
+    std::string folder;
+    // For Record and None: the record's path.
+    std::string record;
+    // For None: why the record cannot serve, in Italian words that follow
+    // its name ("non esiste"); and the system's reason, when there is one
+    // (an errno value, else 0).
+    std::string problem;
+    int err = 0;
+};
+
+// The data folder of the program lying in `programFolder` (absolute, with
+// its trailing "/"), started in `startFolder` with DORNEVAL_HOME set to
+// `named` (empty: nothing named):
+// - the folder named (a relative name counts from `startFolder`);
+// - else, for an installed program, the folder that its record names. The
+//   record serves only when it is a regular file (not a link) beside the
+//   program, of the user or root, that no other account may change
+//   (OthersMayWrite), of a few KiB at most, holding one absolute path on
+//   one line; otherwise there is none (None), since an installed program
+//   never takes its own folder as its data folder;
+// - else the program's own folder.
+// A program is installed when anything lies beside it under the record's
+// name, or when its folder is `installationFolder` (both as resolved).
+DataFolderChoice ChooseDataFolder(std::string_view named, const std::string& startFolder,
+                                  const std::string& programFolder, const std::string& installationFolder);
+// The choice for this run (ChooseDataFolder for DORNEVAL_HOME, the current
+// folder, ProgramFolder() and InstallationFolder()), made at its first use
+// and kept for the run, whatever the environment or the current folder
+// become: the program makes it first of all.
+const DataFolderChoice& ChosenDataFolder();
 // The data folder, with its trailing "/": every file of the program but those
-// the user picks lies there. It is the folder named by DORNEVAL_HOME (a
-// relative name counts from the current folder), handed to the program by
-// its installation; without it, the program's own folder.
+// the user picks lies there. It is ChosenDataFolder()'s, unless a test or the
+// installation set another (below). Raises FileError when the run has none.
 std::string DataFolder();
-// The data folder that DORNEVAL_HOME names, as DataFolder() gives it; empty
-// when none is named.
+// The data folder that DORNEVAL_HOME names, as ChosenDataFolder() gives it;
+// empty when none is named.
 std::string NamedDataFolder();
 // DataFolder() + name.
 std::string DataPath(std::string_view name);

@@ -7,6 +7,7 @@
 // loads it. Run as root (CI is), with accounts of the test's own; skipped,
 // saying why, where they cannot be made.
 #include "tests/support/Accounts.h"
+#include "tests/support/Avviato.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/FolderContents.h"
 #include "tools/install/Install.h"
@@ -33,6 +34,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ts::Avviato;
 using ts::Leggi;
 
 const std::string kProgramma = DORNEVAL_PROGRAM;              // the program the test build made
@@ -63,94 +65,6 @@ void PiantaQtConf(const std::string& folder, const std::string& plugins) {
             fs::create_directory_symlink(e.path(), plugins + e.path().filename().string());
     std::ofstream(folder + "qt.conf") << "[Paths]\nPlugins=" << plugins << "\n";
 }
-
-// A program started as a user, and what it writes on its error stream.
-class Avviato {
-public:
-    // Starts `argv` as the user `uid` of the group `gid`, in `folder`, with
-    // only the environment `env` (and the sanitizers' options of the test).
-    Avviato(const std::vector<std::string>& argv, uid_t uid, gid_t gid, const std::string& folder,
-            std::vector<std::string> env) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "PATH"})
-            if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
-        std::fflush(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ts::BecomeUser(uid, gid, 022);
-            const int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(fds[1], 2);
-            if (::chdir(folder.c_str()) != 0) _exit(126);
-            std::vector<char*> args, vars;
-            for (const std::string& a : argv)
-                args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            for (const std::string& v : env)
-                vars.push_back(const_cast<char*>(v.c_str()));
-            vars.push_back(nullptr);
-            ::execve(args[0], args.data(), vars.data());
-            _exit(127);
-        }
-        ::close(fds[1]);
-        err_ = fds[0];
-    }
-    ~Avviato() {
-        Ferma();
-        if (err_ >= 0) ::close(err_);
-    }
-    Avviato(const Avviato&) = delete;
-    Avviato& operator=(const Avviato&) = delete;
-
-    bool Partito() const { return pid_ > 0; }
-
-    // Waits until `fatto` holds, the program ends or `limit` has passed,
-    // reading the error stream meanwhile; whether it held.
-    bool Attendi(const std::function<bool()>& fatto, std::chrono::seconds limit = std::chrono::seconds(90)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!fatto()) {
-            const bool ended = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
-            if (ended) pid_ = -1;
-            if (ended || std::chrono::steady_clock::now() > end) {
-                while (Leggi(0)) {
-                }
-                return fatto();
-            }
-            Leggi(50);
-        }
-        return true;
-    }
-
-    // Ends the program, if it still runs.
-    void Ferma() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        while (Leggi(0)) {
-        }
-    }
-
-    const std::string& Errori() const { return errors_; }
-
-private:
-    // Reads what is there within `ms`; false at the end of the stream.
-    bool Leggi(int ms) {
-        pollfd p{err_, POLLIN, 0};
-        if (::poll(&p, 1, ms) <= 0) return false;
-        char buf[4096];
-        const ssize_t n = ::read(err_, buf, sizeof buf);
-        if (n <= 0) return false;
-        errors_.append(buf, static_cast<std::size_t>(n));
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int err_ = -1;
-    std::string errors_;
-};
 
 // The lines of the record: who loaded the plugin, from where.
 std::set<std::string> Caricati(const std::string& record) {

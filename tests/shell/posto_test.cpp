@@ -1,0 +1,168 @@
+// Why the program does not start from where it is, on the data folder chosen
+// for it, and the folder it works in once it starts.
+#include "shell/Posto.h"
+
+#include "platform/rtl/Errors.h"
+#include "tests/support/Accounts.h"
+#include "tests/support/Bounded.h"
+#include "tests/support/FolderContents.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRifiuto = "Dorneval non viene avviato: ";
+
+rtl::DataFolderChoice Scelta(rtl::DataFolderOrigin origin, std::string folder, std::string record = {},
+                             std::string problem = {}, int err = 0) {
+    rtl::DataFolderChoice c;
+    c.origin = origin;
+    c.folder = std::move(folder);
+    c.record = std::move(record);
+    c.problem = std::move(problem);
+    c.err = err;
+    return c;
+}
+
+} // namespace
+
+// The data folder chosen must be there, whoever named it, and the message
+// says who did; a relative name is not looked up from the current folder. An
+// installed program without a record that serves says what is wrong with it
+// and what to do.
+TEST(Posto, RefusesADataFolderThatIsNotThereNamingWhereItCameFrom) {
+    ts::CartellaPrivata base;
+    ASSERT_FALSE(base.path.empty());
+    const std::string programma = base.path + "dorneval";
+    std::ofstream(programma) << "programma";
+    const std::string dati = base.path + "dati/";
+    const std::string mancante = base.path + "mancante/";
+    const std::string record = base.path + "CartellaDati.txt";
+    fs::create_directories(dati);
+    using O = rtl::DataFolderOrigin;
+    const std::string rimedio =
+        "\n\nEseguire di nuovo ./run.sh, che scrive quel file, oppure indicare la cartella "
+        "dei dati in DORNEVAL_HOME.";
+    const std::string installato =
+        kRifiuto + "il programma \"" + programma +
+        "\" è installato, ma non sa quale sia la sua cartella dei dati: il file \"" + record +
+        "\", che la indica, ";
+    const struct {
+        rtl::DataFolderChoice dati;
+        std::string motivo;
+    } casi[] = {
+        {Scelta(O::Named, dati), ""},
+        {Scelta(O::Record, dati, record), ""},
+        {Scelta(O::Program, base.path), ""},
+        {Scelta(O::Named, mancante), kRifiuto + "la cartella dei dati \"" + mancante +
+                                         "\" indicata in DORNEVAL_HOME non esiste o non è "
+                                         "raggiungibile."},
+        {Scelta(O::Named, "dati/"),
+         kRifiuto +
+             "la cartella dei dati \"dati/\" indicata in DORNEVAL_HOME non esiste o non è raggiungibile."},
+        {Scelta(O::Record, mancante, record), kRifiuto + "la cartella dei dati \"" + mancante +
+                                                  "\" indicata nel file \"" + record +
+                                                  "\" non esiste o non è raggiungibile."},
+        {Scelta(O::Program, mancante),
+         kRifiuto + "la cartella dei dati \"" + mancante +
+             "\", la cartella del programma, non esiste o non è raggiungibile."},
+        {Scelta(O::None, "", record, "non esiste"), installato + "non esiste." + rimedio},
+        {Scelta(O::None, "", record, "non può essere letto", EACCES),
+         installato + "non può essere letto.\nAccesso negato." + rimedio},
+    };
+    // "dati/" is there, but only from the folder the test is in.
+    ts::Bounded([&] {
+        ASSERT_EQ(::chdir(base.path.c_str()), 0);
+        for (const auto& c : casi)
+            EXPECT_EQ(MotivoRifiutoAvvio(programma, c.dati), c.motivo) << c.dati.folder;
+    });
+}
+
+// A place that the user cannot examine is told apart from one that others
+// may change: the message says that it could not be examined and why, in
+// the system's words (as root, with an account of the test's own).
+TEST(Posto, TellsAPlaceThatCannotBeExaminedFromOneThatOthersMayChange) {
+    ts::Accounts utenti(1);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    ts::CartellaPrivata base;
+    ASSERT_FALSE(base.path.empty());
+    ASSERT_EQ(::chmod(base.path.c_str(), 0755), 0);
+    if (const std::string why = ts::UnreachableByOthers(base.path); !why.empty()) GTEST_SKIP() << why;
+    const std::string chiusa = base.path + "chiusa/";
+    const std::string aperta = base.path + "aperta/";
+    for (const std::string& cartella : {chiusa, aperta}) {
+        fs::create_directories(cartella);
+        std::ofstream(cartella + "dorneval") << "programma";
+        ASSERT_EQ(::chmod((cartella + "dorneval").c_str(), 0755), 0);
+    }
+    ASSERT_EQ(::chmod(chiusa.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(aperta.c_str(), 0777), 0);
+    const rtl::DataFolderChoice dati = Scelta(rtl::DataFolderOrigin::Named, base.path);
+    ts::Bounded([&] {
+        ts::BecomeUser(utenti.User(0), utenti.Group(), 022);
+        const std::string chiuso = MotivoRifiutoAvvio(chiusa + "dorneval", dati);
+        const std::string esposto = MotivoRifiutoAvvio(aperta + "dorneval", dati);
+        EXPECT_EQ(
+            chiuso.rfind(kRifiuto + "il file del programma \"" + chiusa +
+                             "dorneval\" non può essere esaminato per accertare che nessun altro utente "
+                             "possa modificarlo.\n" +
+                             rtl::ErrnoText(EACCES) + "\n\n",
+                         0),
+            0u)
+            << chiuso;
+        EXPECT_EQ(chiuso.find("possono scrivere"), std::string::npos) << chiuso;
+        EXPECT_EQ(esposto.rfind(kRifiuto + "il programma \"" + aperta +
+                                    "dorneval\" si trova nella cartella \"" +
+                                    aperta.substr(0, aperta.size() - 1) +
+                                    "\", in cui possono scrivere anche altri utenti.",
+                                0),
+                  0u)
+            << esposto;
+        EXPECT_EQ(esposto.find("esaminato"), std::string::npos) << esposto;
+    });
+}
+
+// The program works in the user's home: HOME when it is an absolute path,
+// else the account's home, else "/"; a home that cannot be entered leaves it
+// in "/", never in the folder it was started from.
+TEST(Posto, EntersTheUsersHome) {
+    ts::CartellaPrivata base;
+    ASSERT_FALSE(base.path.empty());
+    const std::string casa = base.path + "casa";
+    const std::string partenza = base.path + "partenza/";
+    fs::create_directories(casa);
+    fs::create_directories(partenza + "casa");
+    const passwd* pw = ::getpwuid(::geteuid());
+    ASSERT_NE(pw, nullptr);
+    const std::string delConto = pw->pw_dir;
+    const std::string altrimenti = fs::is_directory(delConto) ? delConto : "/";
+    const struct {
+        const char* home; // nullptr: not set
+        std::string cartella;
+    } casi[] = {
+        {casa.c_str(), casa}, {"casa", altrimenti}, {nullptr, altrimenti},
+        {"", altrimenti},     {"/non/esiste", "/"},
+    };
+    for (const auto& c : casi)
+        ts::Bounded([&] {
+            ASSERT_EQ(::chdir(partenza.c_str()), 0);
+            if (c.home)
+                ::setenv("HOME", c.home, 1);
+            else
+                ::unsetenv("HOME");
+            EXPECT_EQ(EntraNellaCartellaPersonale(), c.cartella) << (c.home ? c.home : "(none)");
+            EXPECT_EQ(fs::current_path(), fs::canonical(c.cartella)) << (c.home ? c.home : "(none)");
+        });
+}
