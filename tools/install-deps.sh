@@ -19,6 +19,8 @@ packages=(
   cups
   # the desktop entry's validator
   desktop-file-utils
+  # setfacl, for the tests of a data folder shared by an ACL entry
+  acl
   xvfb xauth xdg-utils
   # the desktop benchmark's timing to the screen (the X server's damage)
   libxcb-damage0-dev

@@ -420,12 +420,16 @@ TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
 // Where the kernel lets a user link another user's file, a co-user takes
 // away the name of the cost archive of vehicle 1, of a planner year and of
 // the settings, and puts there a hard link to a private file of the user's
-// (mode 600, in a folder the co-user may pass through), over and over, while
-// the user saves 200 times each through the cost sheet, the planner and the
-// numbering start. No save changes the private file, and each is either done
-// or refused with the message of its kind (a planner's opening, which reads
-// the year, too): the count of the file's names, read once, may be one at
-// that moment.
+// (in a folder the co-user may pass through), over and over, while the user
+// saves 200 times each through the cost sheet, the planner and the numbering
+// start. No save changes the private file, and each is either done or
+// refused with the message of its kind (a planner's opening, which reads the
+// year, too): the count of the file's names, read once, may be one at that
+// moment. Both accounts have the same primary group, and so does the share:
+// the README's folder with the set-group-id bit, where the private file has
+// a group of its own and mode 600; and a folder without that bit, where the
+// private file has that common group and mode 644, as the umask 022 makes
+// it, so that only the group's lack of the right to write it keeps it out.
 TEST_F(CartellaGruppo, AHardLinkSwappedInAndOutByACoUserNeverTakesASave) {
     ts::Accounts utenti(2);
     const CollegamentiLiberi regola;
@@ -433,18 +437,6 @@ TEST_F(CartellaGruppo, AHardLinkSwappedInAndOutByACoUserNeverTakesASave) {
     const uid_t estraneo = utenti.User(0), utente = utenti.User(1);
     const std::string kSegreto = "SEGRETO DELL'UTENTE";
     const std::string costi = Path("Costi_Veicolo_1.pro"), impostazioni = Path("Fogli_di_Marcia.ini");
-    tripsheets::ScriviInizioNumerazione("1");
-    Prenota("Rossi");
-    common::Record veicolo(common::TAutomezzoRec);
-    veicolo.Set("Tipo", "Furgone");
-    veicolo.Set("Marca", "Fiat");
-    veicolo.Set("Modello", "Ducato");
-    veicolo.Set("Targa", "AA111AA");
-    common::Archivio(Path("Parco_Automezzi.pro"), common::TAutomezzoRec).Scrivi("", veicolo);
-    common::Record costo(common::TCostoRec);
-    costo.Set("Causale", "Bollo");
-    common::Archivio(costi, common::TCostoRec).Scrivi("", costo);
-    PerIlGruppo(utenti.Group());
     ts::CartellaPrivata cartella;
     ASSERT_FALSE(cartella.path.empty());
     const std::string segreto = Segreto(cartella, utente, kSegreto);
@@ -530,48 +522,77 @@ TEST_F(CartellaGruppo, AHardLinkSwappedInAndOutByACoUserNeverTakesASave) {
              }
          }},
     };
-    for (const auto& s : salvataggi) {
-        SCOPED_TRACE(s.cosa);
-        std::ofstream(segreto, std::ios::binary | std::ios::trunc) << kSegreto; // the same file, as it was
-        const pid_t test = ::getpid();
-        std::fflush(nullptr);
-        const pid_t scambio = ::fork();
-        if (scambio == 0) {
-            ts::BecomeUser(estraneo, utenti.Group());
-            ts::EndWithParent(test);
-            for (;;) {
-                ::unlink(s.file.c_str());
-                (void)::link(segreto.c_str(), s.file.c_str());
+    const struct {
+        const char* nome;
+        mode_t cartella; // the data folder's mode
+        gid_t gruppo;    // the private file's group
+        mode_t modo;     // and its mode
+    } condivisioni[] = {{"set-group-id folder", 02775, gid_t(utente), 0600},
+                        {"folder of the primary group", 0775, utenti.Group(), 0644}};
+    for (const auto& c : condivisioni) {
+        SCOPED_TRACE(c.nome);
+        // Every name the co-user took over is a file of the share again.
+        for (const auto& e : fs::directory_iterator(h.DataFolder()))
+            fs::remove_all(e.path());
+        tripsheets::ScriviInizioNumerazione("1");
+        Prenota("Rossi");
+        common::Record veicolo(common::TAutomezzoRec);
+        veicolo.Set("Tipo", "Furgone");
+        veicolo.Set("Marca", "Fiat");
+        veicolo.Set("Modello", "Ducato");
+        veicolo.Set("Targa", "AA111AA");
+        common::Archivio(Path("Parco_Automezzi.pro"), common::TAutomezzoRec).Scrivi("", veicolo);
+        common::Record costo(common::TCostoRec);
+        costo.Set("Causale", "Bollo");
+        common::Archivio(costi, common::TCostoRec).Scrivi("", costo);
+        PerIlGruppo(utenti.Group());
+        ::chmod(h.DataFolder().c_str(), c.cartella);
+        ::chown(segreto.c_str(), utente, c.gruppo);
+        ::chmod(segreto.c_str(), c.modo);
+        for (const auto& s : salvataggi) {
+            SCOPED_TRACE(s.cosa);
+            std::ofstream(segreto, std::ios::binary | std::ios::trunc)
+                << kSegreto; // the same file, as it was
+            const pid_t test = ::getpid();
+            std::fflush(nullptr);
+            const pid_t scambio = ::fork();
+            if (scambio == 0) {
+                ts::BecomeUser(estraneo, utenti.Group());
+                ts::EndWithParent(test);
+                for (;;) {
+                    ::unlink(s.file.c_str());
+                    (void)::link(segreto.c_str(), s.file.c_str());
+                }
             }
+            ASSERT_GT(scambio, 0);
+            ts::Bounded(
+                [&] {
+                    ts::BecomeUser(utente, utenti.Group());
+                    Registro registro;
+                    h.app.SetServices(&registro);
+                    int fatti = 0, rifiutati = 0, scritti = 0;
+                    std::string prima = kSegreto;
+                    s.salva(registro, [&](const std::string& detto) {
+                        const std::string dopo = Leggi(segreto);
+                        scritti += dopo != prima;
+                        prima = dopo;
+                        if (std::find(s.fatto.begin(), s.fatto.end(), detto) != s.fatto.end())
+                            ++fatti;
+                        else if (s.rifiuto(detto))
+                            ++rifiutati;
+                        else
+                            ADD_FAILURE() << "save " << fatti + rifiutati + 1 << ": " << detto;
+                    });
+                    std::printf("%s, %s: %d saves done, %d refused, %d wrote into the private file\n", c.nome,
+                                s.cosa, fatti, rifiutati, scritti);
+                    EXPECT_EQ(scritti, 0);
+                    h.app.SetServices(&h);
+                },
+                std::chrono::seconds(300));
+            ::kill(scambio, SIGKILL);
+            ::waitpid(scambio, nullptr, 0);
+            EXPECT_EQ(Leggi(segreto), kSegreto);
         }
-        ASSERT_GT(scambio, 0);
-        ts::Bounded(
-            [&] {
-                ts::BecomeUser(utente, utenti.Group());
-                Registro registro;
-                h.app.SetServices(&registro);
-                int fatti = 0, rifiutati = 0, scritti = 0;
-                std::string prima = kSegreto;
-                s.salva(registro, [&](const std::string& detto) {
-                    const std::string dopo = Leggi(segreto);
-                    scritti += dopo != prima;
-                    prima = dopo;
-                    if (std::find(s.fatto.begin(), s.fatto.end(), detto) != s.fatto.end())
-                        ++fatti;
-                    else if (s.rifiuto(detto))
-                        ++rifiutati;
-                    else
-                        ADD_FAILURE() << "save " << fatti + rifiutati + 1 << ": " << detto;
-                });
-                std::printf("%s: %d saves done, %d refused, %d wrote into the private file\n", s.cosa, fatti,
-                            rifiutati, scritti);
-                EXPECT_EQ(scritti, 0);
-                h.app.SetServices(&h);
-            },
-            std::chrono::seconds(300));
-        ::kill(scambio, SIGKILL);
-        ::waitpid(scambio, nullptr, 0);
-        EXPECT_EQ(Leggi(segreto), kSegreto);
     }
 }
 
