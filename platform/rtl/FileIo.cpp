@@ -12,8 +12,10 @@
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <sched.h>
 #include <set>
 #include <sys/file.h>
+#include <system_error>
 #include <thread>
 #include <tuple>
 #include <unistd.h>
@@ -142,6 +144,34 @@ struct stat FolderStat(int dir, std::string_view failure, const std::string& pat
     return folder;
 }
 
+// Makes the folder `name` in `dir`: 0 when made, else -1 with errno set.
+// Inside a folder with the set-group-id bit that other accounts may write,
+// the new folder inherits the bit and must grant its group writing; a user
+// outside that group could add the group's bits afterwards only by a change
+// of mode, which the system answers by dropping the bit. So there the folder
+// is made with the group's bits kept from the umask, on a thread of its own
+// whose umask (unshared from the process's) alone is changed.
+int MakeFolderIn(int dir, const std::string& name, bool checked) {
+    struct stat folder {};
+    if (!checked || ::fstat(dir, &folder) != 0 || !(folder.st_mode & S_ISGID) || !OthersMayWrite(folder))
+        return ::mkdirat(dir, name.c_str(), 0777);
+    int rc = -1, err = 0;
+    try {
+        std::thread([&] {
+            if (::unshare(CLONE_FS) == 0) {
+                const mode_t mask = ::umask(0);
+                ::umask(mask & ~mode_t(S_IRWXG));
+            }
+            rc = ::mkdirat(dir, name.c_str(), 0777);
+            err = errno;
+        }).join();
+    } catch (const std::system_error&) {
+        return ::mkdirat(dir, name.c_str(), 0777); // no thread to be had: the umask's mode
+    }
+    errno = err;
+    return rc;
+}
+
 // One walk through the names of a path, from the folder it starts in.
 class Walk {
 public:
@@ -248,7 +278,7 @@ private:
 
     void MakeFolder(const std::string& name) {
         CheckMake(dir_.Get(), checked_, failure_, path_);
-        if (::mkdirat(dir_.Get(), name.c_str(), 0777) != 0) {
+        if (MakeFolderIn(dir_.Get(), name, checked_) != 0) {
             // Made meanwhile by someone else: opened as it is, unless it
             // keeps coming and going.
             if (errno != EEXIST || ++made_ > kLinkLimit) err_ = errno;

@@ -245,3 +245,37 @@ TEST(ShareRules, NothingIsMadeThatTheShareCouldNotUseLater) {
         ::chmod(condivisa.c_str(), 02775);
     }
 }
+
+// A folder made in a share with the set-group-id bit by an account outside
+// its group (the owner of the share, say) keeps the bit and grants the group
+// writing, whatever the umask: changing its mode afterwards would drop the
+// bit, and nothing more could be made in it.
+TEST(ShareRules, AFolderMadeByAnAccountOutsideTheGroupKeepsTheSetgidBit) {
+    TempFolder tmp;
+    if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    ::chmod(tmp.Path().c_str(), 0755);
+    const std::string data = tmp / "data/";
+    for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        ASSERT_EQ(::chown(data.c_str(), kMe, kShare), 0);
+        ASSERT_EQ(::chmod(data.c_str(), 02775), 0);
+        ts::Bounded([&] {
+            ts::BecomeUser(kMe, kMine, mask);
+            const DataFolderScope scope(data);
+            CreateFolders(data + "Autoparco/Foto");
+            for (const std::string folder : {"Autoparco", "Autoparco/Foto"}) {
+                struct stat st {};
+                ASSERT_EQ(::stat((data + folder).c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, mask == 022 ? 02775u : 02770u) << folder << " " << mask;
+                EXPECT_EQ(st.st_gid, kShare) << folder;
+            }
+            EXPECT_EQ(
+                FailureOf([&] { WriteWholeFile(data + "Autoparco/Foto/Scheda_Veicolo_1.jpg", "JPEG"); }),
+                "none");
+            // The process's own umask is as it was.
+            const mode_t now = ::umask(mask);
+            EXPECT_EQ(now, mask);
+        });
+    }
+}
