@@ -144,6 +144,21 @@ TEST_F(Installation, GivesANewDataFolderThePasswordStore) {
     EXPECT_EQ(rtl::ReadWholeFile(data + "/unins000.dll"), "[Accesso]\r\nValore=52BE762D0660033F\r\n");
 }
 
+// A folder that held no installation (no password store) is no older
+// installation's: whatever it holds under the names of the program, the
+// manual and the icon stays, and it gets the password store.
+TEST_F(Installation, LeavesAFolderThatHeldNoInstallationAsItWas) {
+    const std::string data = folder + "bin/";
+    fs::create_directories(data);
+    for (const char* name : {"dorneval", "Guida.pdf", "dorneval.png"})
+        rtl::WriteWholeFile(data + name, name);
+    auto expected = ts::Contenuto(data);
+    install::Install(built, data, warnings);
+    EXPECT_EQ(warnings, "");
+    expected["unins000.dll"] = "[Accesso]\r\nValore=52BE762D0660033F\r\n";
+    EXPECT_EQ(ts::Contenuto(data), expected);
+}
+
 // Whatever the umask, what starts the program (the program, the desktop
 // entry, their folders) and what it reads (the manual, the icon, the record
 // of the data folder) only their owner may change: an older file that the

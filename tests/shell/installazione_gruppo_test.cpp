@@ -1,8 +1,10 @@
 // The installation by an account whose primary group holds other accounts
 // (made with useradd -g <group>, as the accounts that share a data folder
 // often are): the built installer, run as that account, leaves the co-user
-// nothing to change in what starts the program, whatever the umask, and
-// refuses, writing nothing, a place the group may change. Run as root (CI is), with accounts of the test's
+// nothing to change in what starts the program, whatever the umask; refuses,
+// writing nothing, a place the group may change; and is led nowhere else by
+// the co-user's links in the data folder, nor by the data folder swapped for
+// a link while it works. Run as root (CI is), with accounts of the test's
 // own; skipped, saying why, where they cannot be made.
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -27,6 +30,9 @@ using ts::Contenuto;
 using ts::Leggi;
 
 const std::string kInstaller = DORNEVAL_INSTALLER; // the installer the test build made
+
+// The names an older installation left in its data folder, with the store.
+const char* const kVecchi[] = {"dorneval", "Guida.pdf", "dorneval.png"};
 
 // How a run of the installer ended.
 struct Esito {
@@ -257,4 +263,143 @@ TEST_F(InstallazioneGruppo, RefusesWhatTheGroupMayChangeWritingNothing) {
         EXPECT_EQ(esito.errori.rfind("dorneval_install: " + c.detto, 0), 0u) << esito.errori;
         EXPECT_EQ(Contenuto(base.path), prima);
     }
+}
+
+// A shared data folder (the group's, set-group-id) where the co-user put his
+// links in place of the password store and of what an older installation
+// left: the installation follows none of them and touches nothing outside
+// the folder; a store it cannot place is said, and the program, the record
+// and the menu entry are installed all the same. The co-user's files in a
+// sticky folder, which only he may remove, are left and said so.
+TEST_F(InstallazioneGruppo, LinksOfACoUserInTheDataFolderLeadNowhereElse) {
+    const std::string dati = base.path + "condivisa/";
+    const std::string store = "[Accesso]\r\nValore=57\r\n";
+    const auto collegamenti = [&](std::vector<std::string> nomi, const std::string& verso) {
+        return [this, nomi, verso, dati] {
+            ComeCollega([&] {
+                for (const std::string& nome : nomi)
+                    ASSERT_EQ(
+                        ::symlink((verso.empty() ? privata + nome : verso).c_str(), (dati + nome).c_str()),
+                        0);
+            });
+        };
+    };
+    const auto storeDelGruppo = [&] {
+        std::ofstream(dati + "unins000.dll") << store;
+        Dai(dati + "unins000.dll", utente, 0664);
+    };
+    const struct {
+        const char* caso;
+        mode_t modo; // the data folder's
+        std::function<void()> prepara;
+        std::vector<std::string> avvisi;  // the beginnings of the warnings, in order
+        std::vector<std::string> restano; // what the data folder holds afterwards
+    } casi[] = {
+        {"links in place of the store and of the old files",
+         02775,
+         collegamenti({"unins000.dll", "dorneval", "Guida.pdf", "dorneval.png"}, ""),
+         {"no password store placed in " + dati + ", and nothing removed there: "},
+         {"Guida.pdf", "dorneval", "dorneval.png", "unins000.dll"}},
+        {"a link that leads nowhere in place of the store",
+         02775,
+         collegamenti({"unins000.dll"}, privata + "nuovo.dll"),
+         {"no password store placed in " + dati + ", and nothing removed there: "},
+         {"unins000.dll"}},
+        {"the store of the share, links in place of the old files",
+         02775,
+         [&] {
+             storeDelGruppo();
+             collegamenti({"dorneval", "Guida.pdf", "dorneval.png"}, "")();
+         },
+         {},
+         {"unins000.dll"}},
+        {"the co-user's old files in a sticky folder",
+         03775,
+         [&] {
+             storeDelGruppo();
+             for (const char* nome : kVecchi) {
+                 std::ofstream(dati + nome) << "vecchio";
+                 Dai(dati + nome, collega, 0664);
+             }
+         },
+         {"cannot remove " + dati + "dorneval, left by an older installation",
+          "cannot remove " + dati + "Guida.pdf, left by an older installation",
+          "cannot remove " + dati + "dorneval.png, left by an older installation"},
+         {"Guida.pdf", "dorneval", "dorneval.png", "unins000.dll"}},
+    };
+    const auto privati = Contenuto(privata);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        fs::remove_all(casa + "/.local");
+        fs::remove_all(dati);
+        fs::create_directory(dati);
+        ASSERT_EQ(::chown(dati.c_str(), 0, gruppo), 0);
+        ASSERT_EQ(::chmod(dati.c_str(), c.modo), 0);
+        c.prepara();
+        const Esito esito = Installa(dati, 002);
+        EXPECT_EQ(esito.stato, 0) << esito.errori;
+        std::vector<std::string> righe;
+        for (std::size_t at = 0, end; (end = esito.errori.find('\n', at)) != std::string::npos; at = end + 1)
+            righe.push_back(esito.errori.substr(at, end - at));
+        ASSERT_EQ(righe.size(), c.avvisi.size()) << esito.errori;
+        for (std::size_t i = 0; i < righe.size(); ++i)
+            EXPECT_EQ(righe[i].rfind("dorneval_install: " + c.avvisi[i], 0), 0u) << righe[i];
+        std::vector<std::string> restano;
+        for (const auto& [nome, testo] : Contenuto(dati))
+            restano.push_back(nome);
+        EXPECT_EQ(restano, c.restano);
+        EXPECT_EQ(Contenuto(privata), privati);
+        EXPECT_TRUE(fs::exists(voce));
+        EXPECT_EQ(Leggi(programma + "CartellaDati.txt"), dati + "\n");
+        EXPECT_EQ(Leggi(programma + "dorneval"), Leggi(compilato));
+    }
+}
+
+// The data folder of an older installation, a subfolder of the group's
+// folder, is swapped by the co-user for his link to a private folder of the
+// user's, and back, in a loop, while the user installs again and again.
+// Nothing in the private folder is removed or written; every installation
+// ends well and writes the menu entry.
+TEST_F(InstallazioneGruppo, ADataFolderSwappedForALinkLeadsNothingElsewhere) {
+    const std::string condivisa = base.path + "condivisa/";
+    const std::string dati = condivisa + "Dorneval/";
+    fs::create_directory(condivisa);
+    ASSERT_EQ(::chown(condivisa.c_str(), 0, gruppo), 0);
+    ASSERT_EQ(::chmod(condivisa.c_str(), 02775), 0);
+    fs::create_directory(dati);
+    Dai(dati, utente, 02775);
+    std::ofstream(dati + "unins000.dll") << "[Accesso]\r\nValore=57\r\n";
+    Dai(dati + "unins000.dll", utente, 0664);
+    for (const char* nome : kVecchi) {
+        std::ofstream(dati + nome) << "vecchio";
+        Dai(dati + nome, utente, 0664);
+    }
+    const auto privati = Contenuto(privata);
+    const std::string vera = condivisa + "Dorneval", collegamento = condivisa + "collegamento";
+    ComeCollega([&] { ASSERT_EQ(::symlink(privata.c_str(), collegamento.c_str()), 0); });
+
+    const pid_t test = ::getpid();
+    std::fflush(nullptr);
+    const pid_t scambio = ::fork();
+    if (scambio == 0) {
+        ts::BecomeUser(collega, gruppo, 002);
+        ts::EndWithParent(test);
+        // The folder and the link trade names: the data folder's name is
+        // never missing, and is the link half of the time.
+        for (;;)
+            ::renameat2(AT_FDCWD, vera.c_str(), AT_FDCWD, collegamento.c_str(), RENAME_EXCHANGE);
+    }
+    ASSERT_GT(scambio, 0);
+    int avvisati = 0;
+    for (int i = 0; i < 12; ++i) {
+        fs::remove(voce);
+        const Esito esito = Installa(dati, 002);
+        EXPECT_EQ(esito.stato, 0) << esito.errori;
+        EXPECT_TRUE(fs::exists(voce)) << i;
+        avvisati += !esito.errori.empty();
+    }
+    ::kill(scambio, SIGKILL);
+    ::waitpid(scambio, nullptr, 0);
+    std::printf("installations that could not hold the data folder: %d of 12\n", avvisati);
+    EXPECT_EQ(Contenuto(privata), privati);
 }

@@ -21,8 +21,10 @@ namespace install {
 
 bool InstallPasswordStore(const std::string& folder) {
     const std::string path = folder + "unins000.dll";
-    // The store may hold the user's own password: an existing one stays.
-    if (rtl::FileExists(path)) return false;
+    // The store may hold the user's own password: an existing one stays. One
+    // that cannot be read (another account's link in its place) is no store,
+    // and nothing is written through it.
+    if (rtl::ReadFileIfExists(path)) return false;
     rtl::WriteWholeFile(path, "[Accesso]\r\nValore=" + EncodePassword(FirstAccessPassword) + "\r\n");
     return true;
 }
@@ -238,6 +240,58 @@ private:
 // lay there: removed, so that nothing starts or opens it any more.
 constexpr const char* kOldInstallation[] = {"dorneval", "Guida.pdf", "dorneval.png"};
 
+// Makes the data folder when it is missing: down from the nearest folder
+// above it that is there, held as the data folder is, so that the walk
+// follows no link that another account put on the way.
+void MakeDataFolder(const std::string& folder) {
+    fs::path at = fs::path(folder).parent_path(); // without the trailing "/"
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) == 0) return;
+    while (::lstat(at.c_str(), &st) != 0 && errno == ENOENT && at.has_relative_path())
+        at = at.parent_path();
+    rtl::HoldDataFolder(at.string());
+    rtl::CreateFolders(folder);
+}
+
+// The data folder's part: held, and reached only through the file layer, so
+// that a link in it or a folder swapped for a link leads nothing elsewhere.
+// Whatever cannot be done there is told in `warnings`.
+void InstallInDataFolder(const std::string& folder, std::string& warnings) {
+    struct Release {
+        ~Release() { rtl::ResetDataFolder(); }
+    } release;
+    try {
+        MakeDataFolder(folder);
+        rtl::HoldDataFolder(folder);
+    } catch (const std::exception& e) {
+        warnings += "the data folder " + folder +
+                    " cannot be opened safely, so nothing is done there (no password store is placed): " +
+                    OneLine(e) + "\n";
+        return;
+    }
+    const std::string held = rtl::DataFolder();
+    bool hadStore = false;
+    try {
+        hadStore = !InstallPasswordStore(held);
+    } catch (const std::exception& e) {
+        warnings +=
+            "no password store placed in " + held + ", and nothing removed there: " + OneLine(e) + "\n";
+        return;
+    }
+    // Only a folder that had a store held an installation: one named by
+    // mistake loses nothing.
+    if (!hadStore) return;
+    for (const char* old : kOldInstallation) {
+        const std::string path = held + old;
+        errno = 0;
+        if (rtl::DeleteFile(path)) continue;
+        const int err = errno;
+        if (rtl::FileExists(path))
+            warnings += "cannot remove " + path + ", left by an older installation" +
+                        (err != 0 ? std::string(": ") + std::strerror(err) : std::string()) + "\n";
+    }
+}
+
 } // namespace
 
 std::string Install(const std::string& built, const std::string& data, std::string& warnings) {
@@ -281,17 +335,7 @@ std::string Install(const std::string& built, const std::string& data, std::stri
     } catch (const std::exception& e) {
         warnings += "no entry in the desktop's menu: " + OneLine(e) + "\n";
     }
-
-    fs::create_directories(folder);
-    InstallPasswordStore(folder);
-    for (const char* old : kOldInstallation) {
-        const std::string path = folder + old;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&
-            ::unlink(path.c_str()) != 0)
-            warnings +=
-                "cannot remove " + path + ", left by an older installation: " + std::strerror(errno) + "\n";
-    }
+    InstallInDataFolder(folder, warnings);
     return program + "dorneval";
 }
 

@@ -25,10 +25,14 @@ inline constexpr const char* FirstAccessPassword = "DORNEVAL";
 // - the desktop entry (see InstallDesktopEntry), starting the program in the
 //   home folder; a desktop without it is no reason to fail, and `warnings`
 //   gets why;
-// - into the data folder (made when missing): the password store, only when
-//   there is none;
-// - out of the data folder: the program, manual and icon that an older
-//   installation kept there (every data file stays).
+// - into the data folder (made when missing), held by rtl::HoldDataFolder
+//   and reached only through the file layer: the password store, only when
+//   there is none; when there was one (the folder held an installation), the
+//   program, manual and icon that an older installation kept there are
+//   removed (every data file stays). What cannot be done there (another
+//   account's link in the store's place, a folder that cannot be held) goes
+//   into `warnings`, and the rest is done all the same. The data folder is
+//   let go (rtl::ResetDataFolder) before it returns.
 // Every file it writes outside the data folder is of mode 0644 (the program
 // 0755) and every folder it makes 0755, whatever the umask.
 // Returns the installed program's path. Throws std::runtime_error, before
@@ -47,7 +51,10 @@ std::string InstallationFolder();
 
 // Writes the password store "unins000.dll" into the folder (given with its
 // trailing "/") holding the scrambled first-access password, only when no
-// store is there. Returns true when it wrote one.
+// store is there. Returns true when it wrote one. Throws rtl::FileError when
+// the store there cannot be read (another account's link in its place, a
+// file kept from the share) or a new one cannot be written (a link that
+// leads nowhere).
 bool InstallPasswordStore(const std::string& folder);
 
 // Writes the manual "Guida.pdf" into the folder: every embedded help topic
