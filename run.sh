@@ -42,8 +42,14 @@ for built in build build/release; do
   fi
 done
 ./tools/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j "${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}" --target dorneval dorneval_install
+# The build is made for its owner alone to change whatever the user's umask
+# (002 leaves it to a group that may hold other accounts): the installation
+# refuses a built program that another account could have replaced.
+(
+  umask 022
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}" --target dorneval dorneval_install
+)
 program="$(./build/release/dorneval_install build/release/dorneval "$home")"
 echo "Dorneval installed as $program, on the data folder $home"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

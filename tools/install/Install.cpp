@@ -195,7 +195,9 @@ public:
         if (!S_ISREG(opened.st_mode))
             throw std::runtime_error("the built program " + path + " is not a file");
         const std::string could = "have put their own program in the place of " + path;
-        const std::string instead = "build it in a clone of your own, kept in a folder only you may write";
+        const std::string instead =
+            "build it in a clone that only you may write, kept in a folder of your own (a clone made under "
+            "umask 002 is made yours with chmod -R go-w on it)";
         RefuseExposed(path, could, instead);
         // The name checked still names the file opened, and no other account
         // may change that file.
