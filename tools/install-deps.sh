@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the program need,
-# only when some are missing. Must run as root on Debian 12.
+# only when some are missing: as root (sudo ./tools/install-deps.sh), once
+# for the machine. Run by any other account, it says which are missing and
+# that command, and stops.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang-format
@@ -30,11 +32,14 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then
-    echo "These Debian packages are missing and installing them needs root: ${missing[*]}" >&2
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Installing them needs root, once for the machine. In $(cd "$(dirname "$0")/.." && pwd), run:" >&2
+    echo "  sudo ./tools/install-deps.sh" >&2
+    echo "then run ./run.sh (or ./test.sh) again as yourself." >&2
     exit 1
   fi
+  echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,7 +1,7 @@
 // The desktop entry of the installation as a desktop reads it: checked by the
 // freedesktop validator, loaded and started through GLib's launcher (what
-// GNOME and gtk-launch use), for program and data folders whose names need
-// quoting.
+// GNOME and gtk-launch use), for program, data and home folders whose names
+// need quoting.
 #include "platform/rtl/Files.h"
 #include "tools/install/Install.h"
 
@@ -26,13 +26,21 @@ struct DesktopEntry : ::testing::Test {
 
     // A program folder under the test's folder, holding a stand-in for the
     // program that writes the data folder named to it into "started-on" in
-    // that folder.
+    // that folder, and the folder it was started in into "started-in".
     std::string ProgramFolder(const std::string& name) {
         const std::string folder = dir.string() + "/" + name + "/";
         std::filesystem::create_directories(folder);
         rtl::WriteWholeFile(folder + "dorneval",
-                            "#!/bin/sh\nprintf '%s' \"$DORNEVAL_HOME\" > \"$DORNEVAL_HOME/started-on\"\n");
+                            "#!/bin/sh\npwd > \"$DORNEVAL_HOME/started-in\"\n"
+                            "printf '%s' \"$DORNEVAL_HOME\" > \"$DORNEVAL_HOME/started-on\"\n");
         chmod((folder + "dorneval").c_str(), 0755);
+        return folder;
+    }
+    // A home folder under the test's folder, named without its trailing "/"
+    // as a home folder is.
+    std::string HomeFolder(const std::string& name) {
+        const std::string folder = dir.string() + "/casa " + name;
+        std::filesystem::create_directories(folder);
         return folder;
     }
     // A data folder under the test's folder.
@@ -88,15 +96,17 @@ std::vector<std::string> Starting(const std::string& program, const std::string&
 } // namespace
 
 // Folder names with blanks, quotes, a dollar, a backslash and accents: the
-// entry still names the program, its icon and the data folder exactly, and
-// starting it runs the program with that data folder named to it.
-TEST_F(DesktopEntry, StartsTheProgramOnItsDataFolder) {
+// entry still names the program, its icon, the data folder and the home
+// folder exactly, and starting it runs the program in the home folder, with
+// that data folder named to it, whatever folder the launcher is in.
+TEST_F(DesktopEntry, StartsTheProgramOnItsDataFolderInTheHomeFolder) {
     for (const std::string name : {"Dorneval", "Dati di prova", "Parco \"auto\" $HOME `ls` c:\\dati è"}) {
         SCOPED_TRACE(name);
         const std::string folder = ProgramFolder(name);
         const std::string data = DataFolder(name);
+        const std::string home = HomeFolder(name);
         install::InstallIcon(folder);
-        install::InstallDesktopEntry(folder, data, applications);
+        install::InstallDesktopEntry(folder, data, home, applications);
         const std::string entry = applications + "dorneval.desktop";
         EXPECT_EQ(Validate(entry), "");
 
@@ -104,8 +114,9 @@ TEST_F(DesktopEntry, StartsTheProgramOnItsDataFolder) {
         ASSERT_NE(info, nullptr) << rtl::ReadWholeFile(entry);
         EXPECT_STREQ(g_app_info_get_name(G_APP_INFO(info)), "Dorneval");
         EXPECT_EQ(Command(info), Starting(folder, data));
-        // Not started in the data folder, which other accounts may share.
-        EXPECT_EQ(Text(g_desktop_app_info_get_string(info, "Path")), "");
+        // Started in the home folder, not in the data folder, which other
+        // accounts may share, nor where the launcher happens to be.
+        EXPECT_EQ(Text(g_desktop_app_info_get_string(info, "Path")), home);
         EXPECT_TRUE(g_app_info_should_show(G_APP_INFO(info)));
         // The icon is the program's picture, beside it.
         GIcon* icon = g_app_info_get_icon(G_APP_INFO(info));
@@ -126,6 +137,7 @@ TEST_F(DesktopEntry, StartsTheProgramOnItsDataFolder) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(rtl::FileExists(started));
         EXPECT_EQ(rtl::ReadWholeFile(started), data);
+        EXPECT_EQ(rtl::ReadWholeFile(data + "started-in"), home + "\n");
     }
 }
 
@@ -135,9 +147,10 @@ TEST_F(DesktopEntry, InstallingAgainLeavesOneEntryForTheLastFolder) {
     const std::string first = ProgramFolder("Dorneval");
     const std::string second = ProgramFolder("Altro");
     const std::string data = DataFolder("condivisi");
-    install::InstallDesktopEntry(first, data, applications);
-    install::InstallDesktopEntry(first, data, applications);
-    install::InstallDesktopEntry(second, data, applications);
+    const std::string home = HomeFolder("Anna");
+    install::InstallDesktopEntry(first, data, home, applications);
+    install::InstallDesktopEntry(first, data, home, applications);
+    install::InstallDesktopEntry(second, data, home, applications);
     EXPECT_EQ(rtl::ListFiles(applications), std::vector<std::string>{"dorneval.desktop"});
     GDesktopAppInfo* info = g_desktop_app_info_new_from_filename((applications + "dorneval.desktop").c_str());
     ASSERT_NE(info, nullptr);
@@ -150,13 +163,17 @@ TEST_F(DesktopEntry, InstallingAgainLeavesOneEntryForTheLastFolder) {
 TEST_F(DesktopEntry, FolderNameThatNoEntryCanHoldIsRefused) {
     const std::string good = ProgramFolder("Dorneval");
     const std::string data = DataFolder("Dorneval");
-    install::InstallDesktopEntry(good, data, applications);
+    const std::string home = HomeFolder("Anna");
+    install::InstallDesktopEntry(good, data, home, applications);
     const std::string before = rtl::ReadWholeFile(applications + "dorneval.desktop");
     for (const char* name : {"Parco\nAuto", "Parco \xE8 latin-1"}) {
         const std::string folder = dir.string() + "/" + std::string(name) + "/";
-        for (const auto& [p, d] : {std::pair{folder, data}, std::pair{good, folder}}) {
+        const struct {
+            std::string program, data, home;
+        } named[] = {{folder, data, home}, {good, folder, home}, {good, data, folder}};
+        for (const auto& [p, d, h] : named) {
             try {
-                install::InstallDesktopEntry(p, d, applications);
+                install::InstallDesktopEntry(p, d, h, applications);
                 ADD_FAILURE() << "no failure for " << name;
             } catch (const std::runtime_error& e) {
                 EXPECT_NE(std::string(e.what()).find("desktop entry"), std::string::npos) << e.what();

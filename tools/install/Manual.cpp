@@ -6,7 +6,8 @@
 namespace install {
 
 void InstallManual(const std::string& folder) {
-    WriteManualPdf("Guida di Dorneval", HelpChapters(), folder + "Guida.pdf");
+    const std::string path = folder + "Guida.pdf";
+    WriteForOwnerAlone(path, 0644, [&] { WriteManualPdf("Guida di Dorneval", HelpChapters(), path); });
 }
 
 } // namespace install

@@ -1,8 +1,10 @@
-// The installation, run by ./run.sh: the program, its manual and its icon
-// into a folder of the user's own, the password store (only when there is
-// none) into the data folder, and the desktop entry that starts the program
-// on that folder. It never touches a data file. Prints the installed
-// program's path.
+// The installation, run by ./run.sh: the program, its manual, its icon and
+// the record of its data folder into a folder of the user's own, the
+// desktop entry that starts the program on that folder, and the password
+// store (only when there is none) into the data folder. It never touches a
+// data file. Prints the installed program's path; refuses, with status 1 and
+// nothing written, a place that other accounts may change; what could not be
+// done in the data folder is told on the standard error.
 //
 //   dorneval_install <built program> <data folder>
 #include "tools/install/Install.h"
@@ -19,7 +21,9 @@ int main(int argc, char** argv) {
     try {
         std::string warnings;
         const std::string program = install::Install(argv[1], argv[2], warnings);
-        if (!warnings.empty()) std::fprintf(stderr, "dorneval_install: %s", warnings.c_str());
+        // One warning a line, each named as the installer's.
+        for (std::size_t at = 0, end; (end = warnings.find('\n', at)) != std::string::npos; at = end + 1)
+            std::fprintf(stderr, "dorneval_install: %s\n", warnings.substr(at, end - at).c_str());
         std::printf("%s\n", program.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dorneval_install: %s\n", e.what());
