@@ -26,6 +26,7 @@
 #include "tests/support/FolderContents.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/PlannerMessages.h"
+#include "tests/support/ShellMessages.h"
 #include "tripsheets/Fogli.h"
 #include "tripsheets/FoglioRec.h"
 #include "tripsheets/Numerazione.h"
@@ -51,6 +52,12 @@
 
 namespace {
 
+using ts::kFotoNonSalvata;
+using ts::kInserita;
+using ts::kLetturaPassword;
+using ts::kModificata;
+using ts::kSovrascrivi;
+
 using ts::Cambiati;
 using ts::Contenuto;
 using ts::Leggi;
@@ -60,15 +67,6 @@ using Campi = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kInUso(common::kMsgFileInUso);
 const std::string kAccesso(common::kMsgAccessoArchivio);
-const char* const kInserita = "La scheda corrente è stata inserita in archivio.";
-const char* const kModificata = "Le modifiche apportate alla scheda corrente sono state salvate in archivio.";
-const char* const kLetturaPassword =
-    "Attenzione: si è verificato un errore durante la procedura di lettura della password. "
-    "Si consiglia di reinstallare il software.";
-const char* const kFotoNonSalvata = "Attenzione: non è stato possibile salvare la foto del veicolo.";
-const char* const kSovrascrivi =
-    "Attenzione: nella cartella dei documenti allegati è presente un file con lo "
-    "stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?";
 
 void Aggiungi(const std::string& archivio, const common::RecordType& tipo, const Campi& campi) {
     common::Record r(tipo);

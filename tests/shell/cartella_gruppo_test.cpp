@@ -21,6 +21,7 @@
 #include "tests/support/FolderContents.h"
 #include "tests/support/KernelSetting.h"
 #include "tests/support/PlannerMessages.h"
+#include "tests/support/ShellMessages.h"
 #include "tripsheets/FoglioRec.h"
 #include "vehicles/AllegaCartella.h"
 #include "vehicles/AllegaExcel.h"
@@ -45,21 +46,17 @@
 
 namespace {
 
+using ts::kFotoNonSalvata;
+using ts::kInserita;
+using ts::kModificaPassword;
+using ts::kModificata;
+using ts::kSovrascrivi;
+
 using ts::Contenuto;
 using ts::Leggi;
 
 namespace fs = std::filesystem;
 using Campi = std::vector<std::pair<std::string, std::string>>;
-
-const char* const kInserita = "La scheda corrente è stata inserita in archivio.";
-const char* const kModificata = "Le modifiche apportate alla scheda corrente sono state salvate in archivio.";
-const char* const kFotoNonSalvata = "Attenzione: non è stato possibile salvare la foto del veicolo.";
-const char* const kSovrascrivi =
-    "Attenzione: nella cartella dei documenti allegati è presente un file con lo "
-    "stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?";
-const char* const kModificaPassword =
-    "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
-    "Si consiglia di reinstallare il software.";
 
 struct stat Stat(const std::string& path) {
     struct stat st {};

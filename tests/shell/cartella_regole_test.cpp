@@ -21,6 +21,7 @@
 #include "tests/support/ExportFile.h"
 #include "tests/support/FolderContents.h"
 #include "tests/support/PlannerMessages.h"
+#include "tests/support/ShellMessages.h"
 #include "tripsheets/Fogli.h"
 #include "tripsheets/Numerazione.h"
 #include "tripsheets/TrovaFogli.h"
@@ -41,6 +42,10 @@
 
 namespace {
 
+using ts::kInserita;
+using ts::kModificata;
+using ts::kSovrascrivi;
+
 using ts::Contenuto;
 using ts::Leggi;
 namespace fs = std::filesystem;
@@ -48,11 +53,6 @@ namespace fs = std::filesystem;
 constexpr gid_t kUsers = 100; // Debian's group "users", which accounts outside a share have too
 
 const std::string kAccesso(common::kMsgAccessoArchivio);
-const char* const kInserita = "La scheda corrente è stata inserita in archivio.";
-const char* const kModificata = "Le modifiche apportate alla scheda corrente sono state salvate in archivio.";
-const char* const kSovrascrivi =
-    "Attenzione: nella cartella dei documenti allegati è presente un file con lo "
-    "stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?";
 // Why nothing may be made in such a folder: the second line of a failure.
 const char* const kNonPredisposta =
     "La cartella, in cui possono scrivere anche altri utenti, non è predisposta per la condivisione: un "

@@ -7,6 +7,7 @@
 
 #include "shell/Avvio.h"
 #include "tests/support/Bounded.h"
+#include "tests/support/ShellMessages.h"
 #include "tripsheets/Fogli.h"
 #include "tripsheets/Numerazione.h"
 
@@ -22,17 +23,13 @@
 
 namespace {
 
+using ts::kLetturaPassword;
+using ts::kModificaPassword;
+
 constexpr off_t kGiB = off_t(1) << 30;
 // What a refusal may read and take in all, far below the file's size: the
 // windows read their layouts and the system's files meanwhile.
 constexpr long long kPoco = 16ll << 20;
-
-const char* const kLetturaPassword =
-    "Attenzione: si è verificato un errore durante la procedura di lettura della password. "
-    "Si consiglia di reinstallare il software.";
-const char* const kModificaPassword =
-    "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
-    "Si consiglia di reinstallare il software.";
 
 // What the file is on the disk: a write, a replacement or growth changes it.
 struct Impronta {
