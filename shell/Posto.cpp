@@ -4,10 +4,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Sharing.h"
 
-#include <cstdlib>
-#include <pwd.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -74,17 +71,7 @@ std::string MotivoRifiutoAvvio(const std::string& programma, const rtl::DataFold
 }
 
 std::string EntraNellaCartellaPersonale() {
-    std::string casa;
-    if (const char* home = std::getenv("HOME"); home && *home == '/') {
-        casa = home;
-    } else {
-        std::vector<char> buf(16384);
-        passwd pw{};
-        passwd* trovato = nullptr;
-        if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &trovato) == 0 && trovato &&
-            trovato->pw_dir && *trovato->pw_dir == '/')
-            casa = trovato->pw_dir;
-    }
-    if (!casa.empty() && ::chdir(casa.c_str()) == 0) return casa;
+    const std::string casa = rtl::HomeFolder();
+    if (::chdir(casa.c_str()) == 0) return casa;
     return ::chdir("/") == 0 ? "/" : std::string();
 }

@@ -148,12 +148,14 @@ struct stat FolderStat(int dir, std::string_view failure, const std::string& pat
 // Inside a folder with the set-group-id bit that other accounts may write,
 // the new folder inherits the bit and must grant its group writing; a user
 // outside that group could add the group's bits afterwards only by a change
-// of mode, which the system answers by dropping the bit. So there the folder
-// is made with the group's bits kept from the umask, on a thread of its own
-// whose umask (unshared from the process's) alone is changed.
+// of mode, which the system answers by dropping the bit. So for him the
+// folder is made there with the group's bits kept from the umask, on a
+// thread of its own whose umask (unshared from the process's) alone is
+// changed.
 int MakeFolderIn(int dir, const std::string& name, bool checked) {
     struct stat folder {};
-    if (!checked || ::fstat(dir, &folder) != 0 || !(folder.st_mode & S_ISGID) || !OthersMayWrite(folder))
+    if (!checked || ::fstat(dir, &folder) != 0 || !(folder.st_mode & S_ISGID) ||
+        MayGiveGroup(folder.st_gid) || !OthersMayWrite(folder))
         return ::mkdirat(dir, name.c_str(), 0777);
     int rc = -1, err = 0;
     try {
@@ -409,10 +411,11 @@ std::string Quoted(const std::string& s) {
     return out + "'";
 }
 
-// Tells the user, once for each folder, that nothing can be made in the
-// folder `dir` until it is set up for sharing, and how.
+// While set, the thread tells nothing (QuietUnsharedFolder).
 thread_local bool unsharedQuiet = false;
 
+// Tells the user, once for each folder, that nothing can be made in the
+// folder `dir` until it is set up for sharing, and how.
 void TellUnshared(int dir, const struct stat& folder) {
     if (unsharedQuiet || !unsharedNotice || std::this_thread::get_id() != unsharedNoticeThread) return;
     const std::string path = FolderPath(dir);

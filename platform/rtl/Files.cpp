@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -382,6 +383,23 @@ std::string DataFolder() {
         Fail("Impossibile determinare la cartella dei dati dal file", choice.record,
              choice.err != 0 ? ErrnoText(choice.err) : "Il file " + choice.problem + ".");
     return choice.folder;
+}
+
+std::string HomeFolder() {
+    std::string home = "/";
+    if (const char* named = std::getenv("HOME"); named && *named == '/') {
+        home = named;
+    } else {
+        std::vector<char> buf(16384);
+        passwd pw{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+            *found->pw_dir == '/')
+            home = found->pw_dir;
+    }
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    return home;
 }
 
 std::string DesktopDataFolder() {

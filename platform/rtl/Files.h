@@ -136,6 +136,10 @@ void ResetDataFolder();
 // cannot be opened so. ResetDataFolder() lets it go.
 void HoldDataFolder(const std::string& folder);
 
+// The user's home folder, without a trailing "/": HOME when it is an
+// absolute path, else the account's home in the password database, else
+// "/".
+std::string HomeFolder();
 // The user's folder of the desktop's data, with its trailing "/":
 // $XDG_DATA_HOME when it is an absolute path, otherwise ~/.local/share/;
 // empty when neither is set.

@@ -156,9 +156,11 @@ public:
         // anything is made, and a read takes the lock file only when one is
         // there.
         if (exclusive) CheckMake(dir, place.checked, failure, path);
-        const bool mayMake = exclusive || MayMake(dir, place.checked);
-        fd_ = mayMake ? ::openat(dir, lockName.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666) : -1;
-        if (!mayMake) errno = EEXIST;
+        if (exclusive || MayMake(dir, place.checked)) {
+            fd_ = ::openat(dir, lockName.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
+        } else {
+            errno = EEXIST; // only one already there may serve
+        }
         if (fd_ >= 0) {
             // The umask would take away what the guarded file grants.
             if (place.exists && S_ISREG(place.st.st_mode)) (void)::fchmod(fd_, place.st.st_mode & 0666);

@@ -54,13 +54,17 @@ std::optional<Refusal> Make(const struct stat& folder, bool shared) {
 
 } // namespace
 
-bool NewFileTakesTheGroupOf(const struct stat& folder) {
-    if ((folder.st_mode & S_ISGID) || ::geteuid() == 0 || ::getegid() == folder.st_gid) return true;
+bool MayGiveGroup(gid_t gid) {
+    if (::geteuid() == 0 || ::getegid() == gid) return true;
     const int n = ::getgroups(0, nullptr);
     if (n <= 0) return false;
     std::vector<gid_t> groups(static_cast<std::size_t>(n));
     const int got = ::getgroups(n, groups.data());
-    return got > 0 && std::find(groups.begin(), groups.begin() + got, folder.st_gid) != groups.begin() + got;
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
+}
+
+bool NewFileTakesTheGroupOf(const struct stat& folder) {
+    return (folder.st_mode & S_ISGID) || MayGiveGroup(folder.st_gid);
 }
 
 std::optional<Refusal> RefusalOf(Use use, const struct stat& folder, const struct stat& st,

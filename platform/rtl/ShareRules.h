@@ -65,9 +65,13 @@ struct Refusal {
 std::optional<Refusal> RefusalOf(Use use, const struct stat& folder, const struct stat& st,
                                  std::string_view name = {});
 
+// True when this process may give a file it owns the group `gid`: it is its
+// effective group or one of its supplementary groups, or the process is
+// root's.
+bool MayGiveGroup(gid_t gid);
+
 // True when a new file made in the folder would take its group: the folder
-// has the set-group-id bit, or this process may give the file that group
-// (its effective group, one of its supplementary groups, or root).
+// has the set-group-id bit, or MayGiveGroup.
 bool NewFileTakesTheGroupOf(const struct stat& folder);
 
 } // namespace rtl

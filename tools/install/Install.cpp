@@ -7,11 +7,9 @@
 #include "shell/Crypt.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <pwd.h>
 #include <stdexcept>
 #include <string_view>
 #include <sys/stat.h>
@@ -143,19 +141,6 @@ namespace {
 bool Within(const fs::path& inner, const fs::path& outer) {
     const fs::path rel = fs::weakly_canonical(inner).lexically_relative(fs::weakly_canonical(outer));
     return !rel.empty() && *rel.begin() != "..";
-}
-
-// The folder the program starts in from the menu: the home folder, as HOME
-// names it or else the account's record; "/" when neither does.
-std::string HomeFolder() {
-    std::string home = "/";
-    if (const char* named = std::getenv("HOME"); named && *named == '/')
-        home = named;
-    else if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir && *pw->pw_dir == '/')
-        home = pw->pw_dir;
-    while (home.size() > 1 && home.back() == '/')
-        home.pop_back();
-    return home;
 }
 
 // The folder whose accounts decide who may change the file `path` once it is
@@ -307,7 +292,8 @@ std::string Install(const std::string& built, const std::string& data, std::stri
         std::string absolute = fs::absolute(data).lexically_normal().string();
         return absolute.back() == '/' ? absolute : absolute + '/';
     }();
-    const std::string home = HomeFolder();
+    // The folder the program starts in from the menu.
+    const std::string home = rtl::HomeFolder();
     for (const std::string* name : {&program, &folder, &home})
         if (!FitsAnEntry(*name))
             throw std::runtime_error("the folder's name cannot stand in a desktop entry, nor in the record "

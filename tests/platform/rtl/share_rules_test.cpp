@@ -7,6 +7,7 @@
 #include "platform/rtl/Ini.h"
 #include "platform/rtl/RecordFile.h"
 
+#include "DataFolderScope.h"
 #include "TempFolder.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
@@ -52,31 +53,12 @@ struct stat LinkOf(uid_t uid, gid_t gid, nlink_t names = 1) {
     return Described(uid, gid, S_IFLNK | 0777, names);
 }
 
-// What `access` raises: its message, or "none".
-std::string FailureOf(const std::function<void()>& access) {
-    try {
-        access();
-    } catch (const FileError& e) {
-        return e.what();
-    }
-    return "none";
-}
-
 // The names in a folder and below it.
 std::set<std::string> Listing(const std::string& folder) {
     std::set<std::string> names;
     for (const auto& e : fs::recursive_directory_iterator(folder))
         names.insert(fs::relative(e.path(), folder).string());
     return names;
-}
-
-struct DataFolderScope {
-    explicit DataFolderScope(const std::string& folder) { SetDataFolderForTesting(folder); }
-    ~DataFolderScope() { ResetDataFolder(); }
-};
-
-std::vector<std::uint8_t> Rec(const std::string& s) {
-    return {s.begin(), s.end()};
 }
 
 // Every way the program makes a file or a folder, then uses it again.

@@ -7,6 +7,7 @@
 #include "platform/rtl/Ini.h"
 #include "platform/rtl/RecordFile.h"
 
+#include "DataFolderScope.h"
 #include "TempFolder.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
@@ -34,10 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::uint8_t> Rec(const std::string& s) {
-    return {s.begin(), s.end()};
-}
-
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return 0;
@@ -61,22 +58,6 @@ std::string EnglishIn(const std::string& text) {
     }
     return {};
 }
-
-// The message of the failure `access` raises ("none" when it does not).
-std::string FailureOf(const std::function<void()>& access) {
-    try {
-        access();
-    } catch (const FileError& e) {
-        return e.what();
-    }
-    return "none";
-}
-
-// A data folder for the test, whose rules the file layer applies.
-struct DataFolderScope {
-    explicit DataFolderScope(const std::string& folder) { SetDataFolderForTesting(folder); }
-    ~DataFolderScope() { ResetDataFolder(); }
-};
 
 // Every way the program writes into an existing file: in place (an archive)
 // or by a file renamed over it; `src` is what a copy copies.
