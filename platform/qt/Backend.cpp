@@ -32,13 +32,8 @@ char* gArgv[] = {gArgv0, nullptr};
 // The program's folder and the data folder as Qt names folders (canonical).
 QStringList OurFolders() {
     QStringList folders;
-    std::string data;
-    try {
-        data = rtl::DataFolder();
-    } catch (const rtl::FileError&) {
-        // A run without a data folder, which is refused: only the program's.
-    }
-    for (const std::string& f : {rtl::ProgramFolder(), data}) {
+    // A run without a data folder, which is refused, has only the program's.
+    for (const std::string& f : {rtl::ProgramFolder(), rtl::DataFolderIfAny()}) {
         if (f.empty()) continue;
         const QString canonical = QDir(QString::fromStdString(f)).canonicalPath();
         if (!canonical.isEmpty() && !folders.contains(canonical)) folders << canonical;

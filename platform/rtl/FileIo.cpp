@@ -181,8 +181,9 @@ public:
     // HoldDataFolder walks it.
     Walk(const std::string& path, std::string_view failure, bool cautious = false)
         : path_(path), failure_(failure), cautious_(cautious) {
-        const std::string folder = DataFolder();
-        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0) {
+        // Without a data folder (a run that does not start) nothing lies in it.
+        const std::string folder = DataFolderIfAny();
+        if (!folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0) {
             // The data folder as the system finds it (it may be a mounted
             // share), or as it was found once when it is held; every name
             // after it is looked at before it is used.

@@ -376,6 +376,11 @@ std::string NamedDataFolder() {
     return choice.origin == DataFolderOrigin::Named ? choice.folder : std::string();
 }
 
+std::string DataFolderIfAny() {
+    if (dataFolderOverride) return *dataFolderOverride;
+    return ChosenDataFolder().folder;
+}
+
 std::string DataFolder() {
     if (dataFolderOverride) return *dataFolderOverride;
     const DataFolderChoice& choice = ChosenDataFolder();

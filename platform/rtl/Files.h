@@ -119,6 +119,10 @@ std::string DataFolder();
 // The data folder that DORNEVAL_HOME names, as ChosenDataFolder() gives it;
 // empty when none is named.
 std::string NamedDataFolder();
+// The data folder as DataFolder() gives it, or empty where there is none (an
+// installed program whose record cannot serve, which does not start): for
+// what only asks whether a path lies in it.
+std::string DataFolderIfAny();
 // DataFolder() + name.
 std::string DataPath(std::string_view name);
 // For tests only: the data folder becomes `folder` (a trailing "/" is added

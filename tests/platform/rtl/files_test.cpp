@@ -230,6 +230,47 @@ TEST(DataFolder, IsTheFolderOfTheExecutableChosenOnceUnlessATestMovesIt) {
     EXPECT_EQ(DataFolder(), folder);
 }
 
+// Run by the test below, in a copy of this program: as another account that
+// cannot search the program's folder (so that no data folder can be chosen),
+// it writes, reads and lists files outside the data folder.
+TEST(DataFolderHeld, FilesOutsideItServeARunThatHasNone) {
+    const char* folder = std::getenv("DORNEVAL_TEST_OUTSIDE");
+    if (!folder) GTEST_SKIP() << "run by DataFolder.FilesOutsideItServeARunThatHasNone";
+    ts::Bounded([&] {
+        ts::BecomeUser(61050, 61050);
+        EXPECT_EQ(DataFolderIfAny(), "");
+        const std::string file = std::string(folder) + "/prova.ini";
+        WriteWholeFile(file, "[A]\r\nk=1\r\n");
+        IniFile(file).WriteString("A", "k", "2");
+        EXPECT_EQ(ReadWholeFile(file), "[A]\r\nk=2\r\n");
+        EXPECT_EQ(ListFiles(folder), (std::vector<std::string>{".prova.ini.lock", "prova.ini"}));
+    });
+}
+
+// A program kept in a folder other accounts may not search (a build tree in
+// a private temporary folder) has no data folder for them; the file layer
+// still serves them everywhere else.
+TEST(DataFolder, FilesOutsideItServeARunThatHasNone) {
+    TempFolder tmp;
+    // The private folder is closed to the other account; the one outside is
+    // reached through a folder it may search.
+    ::chmod(tmp.Path().c_str(), 0711);
+    if (const std::string why = ts::OtherUsersRefused(tmp / "fuori/"); !why.empty()) GTEST_SKIP() << why;
+    const std::string copia = tmp / "privata/test_rtl", fuori = tmp / "fuori";
+    std::filesystem::create_directories(tmp / "privata");
+    ::chmod((tmp / "privata").c_str(), 0700);
+    std::filesystem::copy_file("/proc/self/exe", copia);
+    ::chmod(copia.c_str(), 0755);
+    std::filesystem::create_directories(fuori);
+    ::chmod(fuori.c_str(), 0777);
+    setenv("DORNEVAL_TEST_OUTSIDE", fuori.c_str(), 1);
+    std::string errors;
+    const int status = ts::RunProgram({copia, "--gtest_filter=DataFolderHeld.*"}, &errors);
+    unsetenv("DORNEVAL_TEST_OUTSIDE");
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_EQ(TempFolder::Get(fuori + "/prova.ini"), "[A]\r\nk=2\r\n");
+}
+
 TEST(Files, ExistenceAndFolders) {
     TempFolder tmp;
     TempFolder::Put(tmp / "file", "x");
