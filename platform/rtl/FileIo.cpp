@@ -136,11 +136,11 @@ bool TrustedOwner(uid_t owner) {
 
 constexpr int kLinkLimit = 40;
 
-// The stat of the folder `dir`; raises FileError(failure, path, ...) when it
-// cannot be read.
-struct stat FolderStat(int dir, std::string_view failure, const std::string& path) {
-    struct stat folder {};
-    if (::fstat(dir, &folder) != 0) Fail(failure, path, errno);
+// The folder `dir` as the rules see it (its ACL too); raises FileError(failure,
+// path, ...) when it cannot be read.
+Seen FolderSeen(int dir, std::string_view failure, const std::string& path) {
+    Seen folder;
+    if (!SeeOpened(dir, folder)) Fail(failure, path, errno);
     return folder;
 }
 
@@ -153,9 +153,8 @@ struct stat FolderStat(int dir, std::string_view failure, const std::string& pat
 // thread of its own whose umask (unshared from the process's) alone is
 // changed.
 int MakeFolderIn(int dir, const std::string& name, bool checked) {
-    struct stat folder {};
-    if (!checked || ::fstat(dir, &folder) != 0 || !(folder.st_mode & S_ISGID) ||
-        MayGiveGroup(folder.st_gid) || !OthersMayWrite(folder))
+    Seen folder;
+    if (!checked || !SeeOpened(dir, folder) || !MadeWithTheGroupsBits(folder, ThisProcess()))
         return ::mkdirat(dir, name.c_str(), 0777);
     int rc = -1, err = 0;
     try {
@@ -272,7 +271,7 @@ private:
     // to root: another account could have put it in the place of a folder.
     void TrustOnTheWay(const struct stat& st, const std::string& name) {
         if (TrustedOwner(st.st_uid)) return;
-        if (OthersMayWrite(FolderStat(dir_.Get(), failure_, path_)))
+        if (OthersMayWrite(FolderSeen(dir_.Get(), failure_, path_), ThisProcess()))
             Fail(
                 failure_, path_,
                 "Il collegamento \"" + name +
@@ -443,13 +442,14 @@ void TellUnshared(int dir, const struct stat& folder) {
 void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string_view failure,
               const std::string& path, std::string_view name) {
     if (!checked) return;
-    const struct stat folder = FolderStat(dir, failure, path);
-    const std::optional<Refusal> refused = RefusalOf(use, folder, st, name);
+    const Seen folder = FolderSeen(dir, failure, path);
+    const Identity& me = ThisProcess();
+    const std::optional<Refusal> refused = RefusalOf(use, folder, st, me, name);
     if (!refused) return;
     // A write refused in a folder where nothing may be made has that cause,
     // whatever rule refused it: the folder is not set up for sharing.
-    if ((use == Use::WriteInPlace || use == Use::Replace) && RefusalOf(Use::Make, folder, st))
-        TellUnshared(dir, folder);
+    if ((use == Use::WriteInPlace || use == Use::Replace) && RefusalOf(Use::Make, folder, st, me))
+        TellUnshared(dir, folder.st);
     Fail(failure, path, refused->reason);
 }
 
@@ -459,44 +459,46 @@ void CheckUse(Use use, const Place& place, const struct stat& st, std::string_vi
 }
 
 bool MayMake(int dir, bool checked) {
-    struct stat folder {};
-    if (!checked || ::fstat(dir, &folder) != 0) return true; // a failure of the folder is the make's
-    return !RefusalOf(Use::Make, folder, folder);
+    Seen folder;
+    if (!checked || !SeeOpened(dir, folder)) return true; // a failure of the folder is the make's
+    return !RefusalOf(Use::Make, folder, folder.st, ThisProcess());
 }
 
 void CheckMake(int dir, bool checked, std::string_view failure, const std::string& path, bool failed) {
     if (!checked) return;
-    const struct stat folder = FolderStat(dir, failure, path);
-    std::optional<Refusal> refused = RefusalOf(Use::Make, folder, folder);
-    // What was made could not take the folder's group after all (a group
-    // left meanwhile): refused as rule 6 refuses.
-    if (!refused && failed)
-        refused = Refusal{6, "Il file nuovo non ha potuto prendere il gruppo della cartella condivisa: non "
-                             "viene creato."};
+    const Seen folder = FolderSeen(dir, failure, path);
+    std::optional<Refusal> refused = RefusalOf(Use::Make, folder, folder.st, ThisProcess());
+    // What was made could not take the folder's group or bits after all (a
+    // group left meanwhile): refused as rule 6 refuses.
+    if (!refused && failed) refused = NotGivenToTheShare();
     if (!refused) return;
-    TellUnshared(dir, folder);
+    TellUnshared(dir, folder.st);
     Fail(failure, path, refused->reason);
+}
+
+int Become(int fd, const Becomes& wanted) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return errno;
+    if (made.st_gid != wanted.group) {
+        if (::fchown(fd, uid_t(-1), wanted.group) != 0 && wanted.groupRequired) return errno;
+        if (::fstat(fd, &made) != 0) return errno;
+    }
+    if ((made.st_mode & 07777) != wanted.mode) {
+        if (::fchmod(fd, wanted.mode) != 0) return errno;
+        if (::fstat(fd, &made) != 0) return errno;
+    }
+    // The system may drop a bit, or keep a group, without a word.
+    if ((made.st_gid != wanted.group && wanted.groupRequired) || (made.st_mode & 07777) != wanted.mode)
+        return EPERM;
+    return 0;
 }
 
 bool GiveToTheShare(int fd, int dir, bool checked) {
     if (!checked) return true;
-    struct stat folder {
-    }, made{};
-    if (::fstat(dir, &folder) != 0 || ::fstat(fd, &made) != 0) return true; // nothing to go by
-    // Without the set-group-id bit the new one has this user's group, which
-    // accounts outside the share may have: in a folder other accounts may
-    // write it takes the folder's group, or it is not kept.
-    if (made.st_gid != folder.st_gid && OthersMayWrite(folder)) {
-        if (::fchown(fd, uid_t(-1), folder.st_gid) != 0 || ::fstat(fd, &made) != 0) return false;
-        if (made.st_gid != folder.st_gid) return false;
-    }
-    // Group write only for the folder's own group; any other keeps the
-    // umask's mode.
-    if (!(folder.st_mode & S_IWGRP) || made.st_gid != folder.st_gid) return true;
-    const mode_t group = S_IRGRP | S_IWGRP | (S_ISDIR(made.st_mode) ? S_IXGRP : 0);
-    const mode_t mode = made.st_mode & 07777;
-    if ((mode | group) != mode && ::fchmod(fd, mode | group) != 0) return false;
-    return true;
+    Seen folder;
+    struct stat made {};
+    if (!SeeOpened(dir, folder) || ::fstat(fd, &made) != 0) return false; // nothing to go by
+    return Become(fd, MadeIn(folder, made, ThisProcess())) == 0;
 }
 
 void TakeBackMade(int dir, const std::string& name, int fd, bool folder) noexcept {

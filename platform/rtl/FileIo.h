@@ -134,10 +134,18 @@ private:
 // which a reader takes in silence.
 bool MayMake(int dir, bool checked);
 
+// Gives the open file or folder `fd` the group and bits `wanted` (ShareRules.h:
+// MadeIn, Replacing), each only where it differs (the group only where
+// `wanted.groupRequired` when the system refuses it): 0 when it has them, else
+// the errno of the change that failed (EPERM when the system kept a group or
+// dropped a bit without a word).
+int Become(int fd, const Becomes& wanted);
+
 // A file or folder just made, `fd`, in the folder `dir`, is given what the
-// rules give it (rule 7 of ShareRules.h). False when it could not take the
-// folder's group where it must: the caller takes it back (TakeBackMade) and
-// fails, so that nothing is left that the share could not use.
+// rules give it (rule 7 of ShareRules.h: MadeIn). False when it could not
+// take the group or the bits it must: the caller takes it back
+// (TakeBackMade) and fails, so that nothing is left that the share could not
+// use.
 bool GiveToTheShare(int fd, int dir, bool checked);
 // Removes `name` from `dir`, a file or (with `folder`) a folder made by this
 // process and open as `fd`, only while the name still leads to it.
@@ -157,7 +165,9 @@ void RemoveStaleTemporaries(int dir);
 // follow: see Place); a link that leads nowhere (a share that is not
 // mounted) is refused, never replaced by a file of its own. Inside the data
 // folder the rules decide (ShareRules.h: Use::Replace, Use::Make), and the
-// new file is given what rules 7 and 8 give it.
+// new file is given what rule 7 gives it; anywhere, the file that replaces
+// another keeps its group and bits (rule 8: Replacing), or nothing is
+// replaced.
 void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill);
 
 // Opens an existing file for reading without waiting on it: a FIFO or a

@@ -181,17 +181,20 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
     try {
         if (exists) {
             // The file keeps the group and the permission bits of the one
-            // it replaces (the group where this user may give it); never a
-            // set-user-id, set-group-id or sticky bit.
-            if (old.st_gid != ::getegid()) (void)::fchown(out.Get(), uid_t(-1), old.st_gid);
-            (void)::fchmod(out.Get(), old.st_mode & 0777);
-            // In a shared folder the old file was of the share's group, and
-            // the new one must be too.
-            struct stat made {
-            }, folder{};
-            if (place.checked && (::fstat(out.Get(), &made) != 0 || made.st_gid != old.st_gid) &&
-                (::fstat(dir, &folder) != 0 || OthersMayWrite(folder)))
-                CheckMake(dir, place.checked, failure, path, true);
+            // it replaces, whatever the folder's set-group-id bit gave it;
+            // never a set-user-id, set-group-id or sticky bit. Where the
+            // system refuses either, nothing is replaced: the new file would
+            // be another group's to read, or the share's no more.
+            const Becomes wanted = Replacing(old);
+            if (Become(out.Get(), wanted) != 0) {
+                struct stat made {};
+                Fail(failure, path,
+                     ::fstat(out.Get(), &made) != 0 || made.st_gid != wanted.group
+                         ? "Il file nuovo non può mantenere il gruppo del file che sostituisce: non viene "
+                           "scritto."
+                         : "Il file nuovo non può mantenere i permessi del file che sostituisce: non viene "
+                           "scritto.");
+            }
         } else if (!GiveToTheShare(out.Get(), dir, place.checked)) {
             CheckMake(dir, place.checked, failure, path, true);
         }
@@ -316,7 +319,7 @@ DataFolderChoice FromRecord(const std::string& programFolder, bool& missing) {
     if (::fstat(fd.Get(), &st) != 0) return refused(std::string(unreadable), errno);
     if (!S_ISREG(st.st_mode)) return refused("non è un file ordinario");
     if (st.st_uid != ::geteuid() && st.st_uid != 0) return refused("appartiene a un altro utente");
-    if (OthersMayWrite(st)) return refused("può essere modificato anche da altri utenti");
+    if (OthersMayWriteOpened(fd.Get())) return refused("può essere modificato anche da altri utenti");
     const std::string tooLarge =
         "è troppo grande per indicare una cartella (più di " + std::to_string(kRecordMax / 1024) + " KiB)";
     if (st.st_size > off_t(kRecordMax)) return refused(tooLarge);

@@ -2,11 +2,20 @@
 // The rules by which the program uses what lies inside its data folder,
 // which several user accounts may share. For a file, link or folder opened
 // there and the folder that holds it, RefusalOf decides whether a use is
-// allowed and gives the reason of a refusal in Italian. The file layer asks
-// it before it follows, reads, writes or makes anything inside the data
-// folder (FileIo.h: CheckUse, CheckMake); nothing else decides these uses.
-// The README's list of the rules of a shared folder is this list, rule for
-// rule.
+// allowed and gives the reason of a refusal in Italian; MadeIn and Replacing
+// say what a file or folder made there becomes. The file layer asks them
+// before it follows, reads, writes or makes anything inside the data folder
+// (FileIo.h: CheckUse, CheckMake, GiveToTheShare; Files.h: ReplaceFile) and
+// only carries out what they say; nothing else decides these uses. The
+// README's list of the rules of a shared folder is this list, rule for rule.
+//
+// Who "this user" is, and which groups are his, is the process's identity
+// (Sharing.h: Identity, ThisProcess); what "other accounts may write" means
+// is OthersMayWrite (Sharing.h): another owner, the others' write bit, the
+// group's write bit for a group that is not this user's alone, or an ACL
+// entry that lets another user or group write. Every function here takes the
+// identity and what was seen of the folder as values, and reads nothing of
+// the system.
 //
 // In every folder inside the data folder:
 //   1. A link is followed only when it belongs to this user or to root and
@@ -26,22 +35,35 @@
 //      one of this user's) and the folder grants that group writing.
 //      Otherwise nothing is made, and the user is told once that the folder
 //      is not set up for sharing (SetUnsharedFolderNotice, Files.h).
-// What is made (FileIo.h: GiveToTheShare, ReplaceFile):
+// What is made (MadeIn, Replacing; carried out by FileIo.h: GiveToTheShare,
+// Files.h: ReplaceFile):
 //   7. A file or folder made in a folder that other accounts may write takes
 //      the folder's group. One made in a folder that grants its group
 //      writing, with that group, grants it reading and writing too (and
 //      entering, a folder), whatever the umask; any other keeps the umask's
 //      mode.
 //   8. A file that replaces another keeps its permission bits (never
-//      set-user-id, set-group-id or sticky) and its group.
+//      set-user-id, set-group-id or sticky) and its group, whatever the
+//      folder's set-group-id bit gives the new one. Where the system refuses
+//      the group or the bits, nothing is replaced; only a file that grants
+//      its group nothing may take the group the system gives it (one of
+//      another group, which this user is not in).
+// And, in a folder that other accounts may write:
+//   9. When the folder has the sticky bit, a file is replaced only when it
+//      belongs to this user (or the folder does, or the process is root's):
+//      the system lets no one else rename over it. The mend is to take the
+//      sticky bit away from the folder (chmod -t).
 //
-// What is decided is the file opened (its descriptor's stat), never its name
-// alone, so no change of names between the check and the use puts another
-// file in its place. Outside the data folder none of these rules apply.
+// What is decided is the file opened (its descriptor's stat, and the
+// folder's ACL), never its name alone, so no change of names between the
+// check and the use puts another file in its place. Outside the data folder
+// none of these rules apply but rule 8.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+
+#include "platform/rtl/Sharing.h"
 
 namespace rtl {
 
@@ -49,29 +71,66 @@ enum class Use {
     FollowLink,   // rules 1 and 3
     Read,         // rule 4
     WriteInPlace, // rules 2, 4 and 5: read and written in place
-    Replace,      // rules 2, 5 and 6: replaced by a new file, never read
+    Replace,      // rules 2, 5, 6 and 9: replaced by a new file, never read
     Make,         // rule 6
+};
+
+// What mends a refusal, for the notice that tells the user.
+enum class Mend {
+    None,         // nothing the README names (a link, a second name)
+    ShareRecipe,  // the README's chgrp/chmod of the share (rules 4, 5, 6)
+    RemoveSticky, // chmod -t of the folder (rule 9)
 };
 
 struct Refusal {
     int rule = 0;       // the rule that refuses, as numbered above
     std::string reason; // in Italian: the second line of the failure's message
+    Mend mend = Mend::None;
 };
 
 // Whether `use` of what `st` describes (a link for FollowLink, the file
-// opened otherwise; ignored for Make) is refused in the folder `folder`
-// (its stat) inside the data folder. `name` is the link's name, for its
+// opened otherwise; ignored for Make) is refused, for `identity`, in the
+// folder `folder` inside the data folder. `name` is the link's name, for its
 // reason.
-std::optional<Refusal> RefusalOf(Use use, const struct stat& folder, const struct stat& st,
+std::optional<Refusal> RefusalOf(Use use, const Seen& folder, const struct stat& st, const Identity& identity,
                                  std::string_view name = {});
 
-// True when this process may give a file it owns the group `gid`: it is its
-// effective group or one of its supplementary groups, or the process is
-// root's.
-bool MayGiveGroup(gid_t gid);
+// The refusal of rule 6 for what was made and could not be given the
+// folder's group or bits after all (a group left meanwhile).
+Refusal NotGivenToTheShare();
+
+// True when `identity` may give a file it owns the group `gid`: it is its
+// effective group or one of its supplementary groups, or it is root's.
+bool MayGiveGroup(gid_t gid, const Identity& identity);
 
 // True when a new file made in the folder would take its group: the folder
 // has the set-group-id bit, or MayGiveGroup.
-bool NewFileTakesTheGroupOf(const struct stat& folder);
+bool NewFileTakesTheGroupOf(const struct stat& folder, const Identity& identity);
+
+// The group and permission bits (with the set-user-id, set-group-id and
+// sticky bits) a file or folder must have.
+struct Becomes {
+    gid_t group = 0;
+    mode_t mode = 0;
+    // False when the group may stay as the system gives it where it refuses
+    // `group`: the file grants its group nothing, so no group gains by it.
+    bool groupRequired = true;
+    bool operator==(const Becomes&) const = default;
+};
+
+// Rule 7: what the file or folder `made` (its stat as the system made it,
+// with the umask's mode) becomes in the folder `folder` inside the data
+// folder.
+Becomes MadeIn(const Seen& folder, const struct stat& made, const Identity& identity);
+
+// Whether a folder made in `folder` inside the data folder must be made with
+// its group's bits already (the umask kept from taking them): the folder has
+// the set-group-id bit, other accounts may write it, and this user may not
+// give its group. The new folder inherits the bit, and a change of its mode
+// by one outside the group would make the system drop it.
+bool MadeWithTheGroupsBits(const Seen& folder, const Identity& identity);
+
+// Rule 8: what a file that replaces `old` becomes, anywhere.
+Becomes Replacing(const struct stat& old);
 
 } // namespace rtl

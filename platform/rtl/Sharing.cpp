@@ -1,12 +1,17 @@
 #include "platform/rtl/Sharing.h"
 
+#include <acl/libacl.h>
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
 #include <map>
 #include <mutex>
 #include <pwd.h>
 #include <string>
+#include <sys/acl.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -15,63 +20,169 @@ namespace rtl {
 
 namespace {
 
-// The answer for each user and group, asked once: it does not change while
-// the program runs. Keyed by the user too, since a process may become
-// another user.
-std::mutex groupsMutex;
-std::map<std::pair<uid_t, gid_t>, bool> groupsAlone;
+// The identities read so far, by effective user, group and supplementary
+// groups: the accounts they depend on are read once.
+std::mutex identitiesMutex;
+std::map<std::tuple<uid_t, gid_t, std::vector<gid_t>>, Identity> identities;
 
-bool AskGroupAlone(uid_t me, gid_t gid) {
+// The supplementary groups of this process.
+std::vector<gid_t> Groups() {
+    for (;;) {
+        const int n = ::getgroups(0, nullptr);
+        if (n <= 0) return {};
+        std::vector<gid_t> groups(static_cast<std::size_t>(n));
+        const int got = ::getgroups(n, groups.data());
+        if (got < 0 && errno == EINVAL) continue; // grown meanwhile
+        groups.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+        return groups;
+    }
+}
+
+// The group of the user `me` alone, if any (Identity::privateGroup). Called
+// under identitiesMutex: the list of the accounts is read by one thread at a
+// time.
+std::optional<gid_t> PrivateGroupOf(uid_t me) {
     std::vector<char> pwBuf(16384), grBuf(65536);
     passwd pw{};
     passwd* mine = nullptr;
-    if (::getpwuid_r(me, &pw, pwBuf.data(), pwBuf.size(), &mine) != 0 || !mine) return false;
-    if (mine->pw_gid != gid) return false;
+    if (::getpwuid_r(me, &pw, pwBuf.data(), pwBuf.size(), &mine) != 0 || !mine) return std::nullopt;
+    const gid_t gid = mine->pw_gid;
+    const std::string myName = mine->pw_name;
     group gr{};
     group* found = nullptr;
     int err;
     while ((err = ::getgrgid_r(gid, &gr, grBuf.data(), grBuf.size(), &found)) == ERANGE &&
            grBuf.size() < (std::size_t(16) << 20))
         grBuf.resize(grBuf.size() * 2);
-    if (err != 0 || !found) return false; // a group the system does not know: anyone may be in it
-    const std::string myName = mine->pw_name;
-    if (myName != found->gr_name) return false;
+    if (err != 0 || !found) return std::nullopt; // a group the system does not know: anyone may be in it
+    if (myName != found->gr_name) return std::nullopt;
     for (char** member = found->gr_mem; member && *member; ++member)
-        if (myName != *member) return false;
-    return true;
+        if (myName != *member) return std::nullopt;
+    // No other account has it as its primary group.
+    bool alone = true;
+    ::setpwent();
+    passwd entry{};
+    passwd* next = nullptr;
+    std::vector<char> entryBuf(16384);
+    for (;;) {
+        err = ::getpwent_r(&entry, entryBuf.data(), entryBuf.size(), &next);
+        if (err == ERANGE && entryBuf.size() < (std::size_t(16) << 20)) {
+            entryBuf.resize(entryBuf.size() * 2);
+            continue;
+        }
+        if (err != 0 || !next) break;
+        if (next->pw_gid == gid && next->pw_uid != me) {
+            alone = false;
+            break;
+        }
+    }
+    ::endpwent();
+    if (err != 0 && err != ENOENT) alone = false; // the list could not be read to its end
+    return alone ? std::optional<gid_t>(gid) : std::nullopt;
+}
+
+// The named users and groups that the ACL `acl` lets write, the mask
+// allowing.
+void WritersOf(acl_t acl, Seen& seen) {
+    bool maskWrites = true;
+    std::vector<uid_t> users;
+    std::vector<gid_t> groups;
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        acl_permset_t perms;
+        if (acl_get_tag_type(entry, &tag) != 0 || acl_get_permset(entry, &perms) != 0) continue;
+        const bool writes = acl_get_perm(perms, ACL_WRITE) == 1;
+        if (tag == ACL_MASK) {
+            maskWrites = writes;
+        } else if ((tag == ACL_USER || tag == ACL_GROUP) && writes) {
+            void* qualifier = acl_get_qualifier(entry);
+            if (!qualifier) continue;
+            if (tag == ACL_USER)
+                users.push_back(*static_cast<uid_t*>(qualifier));
+            else
+                groups.push_back(*static_cast<gid_t*>(qualifier));
+            acl_free(qualifier);
+        }
+    }
+    if (!maskWrites) return;
+    seen.aclUsers = std::move(users);
+    seen.aclGroups = std::move(groups);
 }
 
 } // namespace
 
-bool GroupOfThisUserAlone(gid_t gid) {
-    const uid_t me = ::geteuid();
-    const std::lock_guard lock(groupsMutex);
-    const auto found = groupsAlone.find({me, gid});
-    if (found != groupsAlone.end()) return found->second;
-    const bool alone = AskGroupAlone(me, gid);
-    groupsAlone.emplace(std::pair{me, gid}, alone);
-    return alone;
+const Identity& ThisProcess() {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    std::vector<gid_t> groups = Groups();
+    std::sort(groups.begin(), groups.end());
+    auto key = std::make_tuple(uid, gid, groups);
+    const std::lock_guard lock(identitiesMutex);
+    const auto found = identities.find(key);
+    if (found != identities.end()) return found->second;
+    Identity identity{uid, gid, std::move(groups), PrivateGroupOf(uid)};
+    return identities.emplace(std::move(key), std::move(identity)).first->second;
 }
 
-bool OthersMayWrite(const struct stat& st) {
-    const uid_t me = ::geteuid();
-    if (st.st_uid != me && st.st_uid != 0) return true;
+bool GroupOfThisUserAlone(gid_t gid, const Identity& identity) {
+    return identity.privateGroup && *identity.privateGroup == gid;
+}
+
+bool SeeOpened(int fd, Seen& seen) {
+    seen = Seen{};
+    if (::fstat(fd, &seen.st) != 0) return false;
+    if (S_ISLNK(seen.st.st_mode)) return true; // a link has no ACL of its own
+    acl_t acl = acl_get_fd(fd);
+    if (!acl && errno == EBADF) {
+        // A descriptor opened with O_PATH: its ACL is read through its name
+        // in /proc, which leads to that very file.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        acl = acl_get_file(self.c_str(), ACL_TYPE_ACCESS);
+    }
+    if (!acl) return errno == ENOTSUP || errno == EOPNOTSUPP; // no ACLs on this file system
+    WritersOf(acl, seen);
+    acl_free(acl);
+    return true;
+}
+
+bool OthersMayWrite(const Seen& seen, const Identity& identity) {
+    const struct stat& st = seen.st;
+    if (st.st_uid != identity.uid && st.st_uid != 0) return true;
     if (st.st_mode & S_IWOTH) return true;
-    return (st.st_mode & S_IWGRP) && !GroupOfThisUserAlone(st.st_gid);
+    if ((st.st_mode & S_IWGRP) && !GroupOfThisUserAlone(st.st_gid, identity)) return true;
+    // Root may write anything already: an entry of its own gives no one else
+    // a way in.
+    for (const uid_t user : seen.aclUsers)
+        if (user != identity.uid && user != 0) return true;
+    for (const gid_t group : seen.aclGroups)
+        if (!GroupOfThisUserAlone(group, identity)) return true;
+    return false;
 }
 
-Exposure WritableByOthersOnTheWay(const std::string& path) {
+bool OthersMayWriteOpened(int fd, const Identity& identity) {
+    Seen seen;
+    return !SeeOpened(fd, seen) || OthersMayWrite(seen, identity);
+}
+
+Exposure WritableByOthersOnTheWay(const std::string& path, const Identity& identity) {
     std::error_code ec;
     const std::filesystem::path file = std::filesystem::canonical(path, ec);
     if (ec) return {path, ec.value()};
-    const uid_t me = ::geteuid();
     std::filesystem::path at = file;
     for (int depth = 0;; ++depth) {
-        struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0) return {at.string(), errno};
+        const int fd = ::open(at.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return {at.string(), errno};
+        Seen seen;
+        const bool examined = SeeOpened(fd, seen);
+        const int err = errno;
+        ::close(fd);
+        if (!examined) return {at.string(), err};
+        const struct stat& st = seen.st;
         if (depth == 0 && S_ISDIR(st.st_mode)) depth = 1; // the file's own folder
-        const bool stickyOfOurs = (st.st_mode & S_ISVTX) && (st.st_uid == me || st.st_uid == 0);
-        if (OthersMayWrite(st) && !(depth >= 2 && S_ISDIR(st.st_mode) && stickyOfOurs)) return {at.string()};
+        const bool stickyOfOurs = (st.st_mode & S_ISVTX) && (st.st_uid == identity.uid || st.st_uid == 0);
+        if (OthersMayWrite(seen, identity) && !(depth >= 2 && S_ISDIR(st.st_mode) && stickyOfOurs))
+            return {at.string()};
         if (at == at.root_path()) return {};
         at = at.parent_path();
     }

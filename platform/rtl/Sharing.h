@@ -2,25 +2,67 @@
 // Who besides the user running the program may change a file or a folder:
 // what decides whether a folder is shared with other accounts, and whether a
 // place is safe to run the program from.
+//
+// What is decided is a value: the identity of the process (Identity) and
+// what was seen of a file or folder opened (Seen, with the write access its
+// ACL gives). ThisProcess and SeeOpened read them from the system; the
+// decisions themselves read nothing, so they can be tried with any identity.
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace rtl {
 
-// True when `gid` is a group of this user alone, which nothing else may be
-// in: it is the user's primary group, it bears the user's name (the private
-// group Debian gives each account) and it lists no other member. Any other
-// group may hold other accounts: whether it does cannot be told without a
-// full list of the accounts, which a directory of network accounts does not
-// give, so it counts as one that does.
-bool GroupOfThisUserAlone(gid_t gid);
+// Who the process acts as.
+struct Identity {
+    uid_t uid = 0;             // the effective user
+    gid_t gid = 0;             // the effective group
+    std::vector<gid_t> groups; // the supplementary groups
+    // The group of this user alone, when there is one: his primary group, it
+    // bears his name (the private group Debian gives each account), it lists
+    // no other member, and no other account the system lists has it as its
+    // primary group. Any other group may hold other accounts. (A directory of
+    // network accounts may not list them all: an account it does not list
+    // goes unseen.)
+    std::optional<gid_t> privateGroup;
+};
+
+// The identity of this process, read once for each effective user and set of
+// groups (a process may become another user).
+const Identity& ThisProcess();
+
+// True when `gid` is the group of this user alone (Identity::privateGroup).
+bool GroupOfThisUserAlone(gid_t gid, const Identity& identity);
+
+// A file or folder as the rules see it: its stat and the users and groups
+// that an entry of its ACL lets write it (named entries whose permission and
+// the ACL's mask both grant writing). The owner and the owning group are
+// judged by the mode bits, which show the mask's bits for the group when
+// there is an ACL.
+struct Seen {
+    struct stat st {};
+    std::vector<uid_t> aclUsers;
+    std::vector<gid_t> aclGroups;
+};
+
+// Fills `seen` from the descriptor `fd` (any descriptor, O_PATH too): fstat
+// and its ACL. A file system without ACLs has none. False, with errno set,
+// when either cannot be read.
+bool SeeOpened(int fd, Seen& seen);
 
 // True when an account other than this user and root may write into what
-// `st` describes (make, rename or remove names in a folder; change a file):
-// its owner is another account, others may write it, or its group may write
-// it and that group is not this user's alone.
-bool OthersMayWrite(const struct stat& st);
+// `seen` describes (make, rename or remove names in a folder; change a file):
+// its owner is another account, others may write it, its group may write it
+// and that group is not this user's alone, or an ACL entry lets another user
+// or a group other than this user's alone write it.
+bool OthersMayWrite(const Seen& seen, const Identity& identity);
+
+// OthersMayWrite for the file or folder opened as `fd` (a record, a folder;
+// any descriptor, O_PATH too). What cannot be examined counts as what others
+// may write.
+bool OthersMayWriteOpened(int fd, const Identity& identity = ThisProcess());
 
 // What WritableByOthersOnTheWay found on the way to a file.
 struct Exposure {
@@ -32,12 +74,13 @@ struct Exposure {
 };
 
 // Of the file `path` and the folders that hold it, up to "/", the first that
-// another account may change (OthersMayWrite), so that it could replace the
-// file or put something beside it, or the first that cannot be examined. The
-// path is taken as the system resolves it; a folder stands for the file's
-// own folder. Above the file's own folder, a folder with the sticky bit of
-// this user or root (as /tmp) is safe, since only the owner of a name there
-// may remove or rename it.
-Exposure WritableByOthersOnTheWay(const std::string& path);
+// another account may change (OthersMayWrite, ACLs included: each is opened
+// without following a link and examined as opened), so that it could replace
+// the file or put something beside it, or the first that cannot be examined.
+// The path is taken as the system resolves it; a folder stands for the
+// file's own folder. Above the file's own folder, a folder with the sticky
+// bit of this user or root (as /tmp) is safe, since only the owner of a name
+// there may remove or rename it.
+Exposure WritableByOthersOnTheWay(const std::string& path, const Identity& identity = ThisProcess());
 
 } // namespace rtl

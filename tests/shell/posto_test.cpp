@@ -3,11 +3,15 @@
 #include "shell/Posto.h"
 
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/Sharing.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/FolderContents.h"
 
 #include <gtest/gtest.h>
+
+#include <acl/libacl.h>
+#include <sys/acl.h>
 
 #include <cerrno>
 #include <climits>
@@ -132,6 +136,38 @@ TEST(Posto, TellsAPlaceThatCannotBeExaminedFromOneThatOthersMayChange) {
             << esposto;
         EXPECT_EQ(esposto.find("esaminato"), std::string::npos) << esposto;
     });
+}
+
+// A program whose folder an ACL entry lets another account write does not
+// start, as one in a folder open to all.
+TEST(Posto, RefusesAProgramFolderAnotherAccountMayWriteByAnAcl) {
+    ts::CartellaPrivata base;
+    ASSERT_FALSE(base.path.empty());
+    ASSERT_EQ(::chmod(base.path.c_str(), 0755), 0);
+    const std::string cartella = base.path + "programma/";
+    fs::create_directories(cartella);
+    ASSERT_EQ(::chmod(cartella.c_str(), 0755), 0);
+    std::ofstream(cartella + "dorneval") << "programma";
+    ASSERT_EQ(::chmod((cartella + "dorneval").c_str(), 0755), 0);
+    const rtl::DataFolderChoice dati = Scelta(rtl::DataFolderOrigin::Named, base.path);
+    if (!rtl::WritableByOthersOnTheWay(cartella + "dorneval").place.empty())
+        GTEST_SKIP() << "the test's folder is not the user's alone";
+    const std::string voce = "u::rwx,g::r-x,o::r-x,m::rwx,u:" + std::to_string(::geteuid() + 4242) + ":rwx";
+    acl_t acl = acl_from_text(voce.c_str());
+    ASSERT_NE(acl, nullptr);
+    const int fatto = acl_set_file(cartella.c_str(), ACL_TYPE_ACCESS, acl);
+    const int err = errno;
+    acl_free(acl);
+    if (fatto != 0 && (err == ENOTSUP || err == EOPNOTSUPP)) GTEST_SKIP() << "no ACLs on this file system";
+    ASSERT_EQ(fatto, 0);
+    const std::string esposto = MotivoRifiutoAvvio(cartella + "dorneval", dati);
+    EXPECT_EQ(esposto.rfind(kRifiuto + "il programma \"" + cartella +
+                                "dorneval\" si trova nella cartella \"" +
+                                cartella.substr(0, cartella.size() - 1) +
+                                "\", in cui possono scrivere anche altri utenti.",
+                            0),
+              0u)
+        << esposto;
 }
 
 // The program works in the user's home: HOME when it is an absolute path,

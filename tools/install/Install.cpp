@@ -193,7 +193,7 @@ public:
             now.st_ino != opened.st_ino)
             throw std::runtime_error("the built program " + path +
                                      " was replaced while it was checked: build it again");
-        if (rtl::OthersMayWrite(opened))
+        if (rtl::OthersMayWriteOpened(fd_))
             throw std::runtime_error("other accounts may change " + path + ", so they could " + could + ": " +
                                      instead);
     }

@@ -14,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <acl/libacl.h>
+#include <algorithm>
+#include <cerrno>
+#include <sys/acl.h>
+
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -28,9 +33,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // Accounts with no entry in the account database: none of their groups is
-// known to be theirs alone.
+// known to be theirs alone, unless an identity says so.
 constexpr uid_t kMe = 61030, kOther = 61032, kStranger = 61033;
 constexpr gid_t kMine = 61030, kShare = 61031, kForeign = 61040;
+
+// This user in the group kShare: with his own group kMine a primary group
+// other accounts may share, or his private group; and a process of root.
+const Identity kShared{kMe, kMine, {kShare}, std::nullopt};
+const Identity kPrivate{kMe, kMine, {kShare}, kMine};
+const Identity kRoot{0, 0, {}, std::nullopt};
 
 struct stat Described(uid_t uid, gid_t gid, mode_t mode, nlink_t names = 1) {
     struct stat st {};
@@ -41,16 +52,32 @@ struct stat Described(uid_t uid, gid_t gid, mode_t mode, nlink_t names = 1) {
     return st;
 }
 
-struct stat FolderOf(uid_t uid, gid_t gid, mode_t mode) {
-    return Described(uid, gid, S_IFDIR | mode);
+// A folder, with the users and groups an ACL entry lets write it.
+Seen FolderOf(uid_t uid, gid_t gid, mode_t mode, std::vector<uid_t> aclUsers = {},
+              std::vector<gid_t> aclGroups = {}) {
+    return Seen{Described(uid, gid, S_IFDIR | mode), std::move(aclUsers), std::move(aclGroups)};
 }
 
-struct stat FileOf(gid_t gid, mode_t mode, nlink_t names = 1) {
-    return Described(kMe, gid, S_IFREG | mode, names);
+struct stat FileOf(gid_t gid, mode_t mode, nlink_t names = 1, uid_t owner = kMe) {
+    return Described(owner, gid, S_IFREG | mode, names);
 }
 
 struct stat LinkOf(uid_t uid, gid_t gid, nlink_t names = 1) {
     return Described(uid, gid, S_IFLNK | 0777, names);
+}
+
+// What the notice names as the mend of a refusal by each rule.
+Mend MendOf(int rule) {
+    switch (rule) {
+    case 4:
+    case 5:
+    case 6:
+        return Mend::ShareRecipe;
+    case 9:
+        return Mend::RemoveSticky;
+    default:
+        return Mend::None;
+    }
 }
 
 // The names in a folder and below it.
@@ -88,71 +115,209 @@ std::vector<Maker> Makers(const std::string& src) {
 
 } // namespace
 
-// Each use of a file, link or folder against the folder that holds it: the
-// rule that refuses it, or none. Run as an account of the group kShare with
-// its own group kMine.
+// Each use of a file, link or folder against the folder that holds it, by
+// an identity: the rule that refuses it, or none. Identities and folders are
+// values: no account is needed.
 TEST(ShareRules, TheTableDecidesEveryUse) {
-    if (::geteuid() != 0) GTEST_SKIP() << "another account for the test needs root";
-    const struct stat own = FolderOf(kMe, kMine, 0755), setUp = FolderOf(0, kShare, 02775),
-                      noSetgid = FolderOf(0, kShare, 0775), openToAll = FolderOf(0, 0, 01777),
-                      foreignSetgid = FolderOf(0, kForeign, 02775), foreign = FolderOf(0, kForeign, 0775),
-                      othersOnly = FolderOf(0, kShare, 0757), otherOwner = FolderOf(kOther, kMine, 0755);
+    const Seen own = FolderOf(kMe, kMine, 0755), setUp = FolderOf(0, kShare, 02775),
+               noSetgid = FolderOf(0, kShare, 0775), openToAll = FolderOf(0, 0, 01777),
+               foreignSetgid = FolderOf(0, kForeign, 02775), foreign = FolderOf(0, kForeign, 0775),
+               othersOnly = FolderOf(0, kShare, 0757), ofAnother = FolderOf(kOther, kMine, 0755),
+               ownGroupWrites = FolderOf(kMe, kMine, 0775), sticky = FolderOf(0, kShare, 03775),
+               ownSticky = FolderOf(kMe, kShare, 03775), privateSticky = FolderOf(kMe, kMine, 01755);
+    // With an ACL, the group's bits show the ACL's mask.
+    const Seen aclOther = FolderOf(kMe, kMine, 0775, {kOther}), aclMe = FolderOf(kMe, kMine, 0775, {kMe}),
+               aclRoot = FolderOf(kMe, kMine, 0775, {0}),
+               aclOwnGroup = FolderOf(kMe, kMine, 0775, {}, {kMine}),
+               aclShare = FolderOf(kMe, kMine, 0775, {}, {kShare});
     const struct {
         const char* what;
         Use use;
-        struct stat folder, st;
+        const Identity& who;
+        Seen folder;
+        struct stat st;
         int rule; // 0: allowed
     } cases[] = {
         // A folder of this user alone keeps only rules 1 and 2.
-        {"own: private file read", Use::Read, own, FileOf(kMine, 0600), 0},
-        {"own: file written in place", Use::WriteInPlace, own, FileOf(kForeign, 0600), 0},
-        {"own: a second name", Use::WriteInPlace, own, FileOf(kMine, 0600, 2), 2},
-        {"own: a second name replaced", Use::Replace, own, FileOf(kMine, 0600, 2), 2},
-        {"own: made", Use::Make, own, own, 0},
-        {"own: link of another account", Use::FollowLink, own, LinkOf(kOther, kMine), 1},
-        {"own: link with two names", Use::FollowLink, own, LinkOf(kMe, kMine, 2), 1},
-        {"own: root's link", Use::FollowLink, own, LinkOf(0, 0), 0},
+        {"own: private file read", Use::Read, kShared, own, FileOf(kMine, 0600), 0},
+        {"own: file written in place", Use::WriteInPlace, kShared, own, FileOf(kForeign, 0600), 0},
+        {"own: a second name", Use::WriteInPlace, kShared, own, FileOf(kMine, 0600, 2), 2},
+        {"own: a second name replaced", Use::Replace, kShared, own, FileOf(kMine, 0600, 2), 2},
+        {"own: made", Use::Make, kShared, own, own.st, 0},
+        {"own: link of another account", Use::FollowLink, kShared, own, LinkOf(kOther, kMine), 1},
+        {"own: link with two names", Use::FollowLink, kShared, own, LinkOf(kMe, kMine, 2), 1},
+        {"own: root's link", Use::FollowLink, kShared, own, LinkOf(0, 0), 0},
         // A folder of another owner is one that others may write.
-        {"other owner: private file read", Use::Read, otherOwner, FileOf(kShare, 0600), 4},
+        {"other owner: private file read", Use::Read, kShared, ofAnother, FileOf(kShare, 0600), 4},
+        // Group write of the user's own group: his alone only when it is his
+        // private group.
+        {"own group writes, private group", Use::Read, kPrivate, ownGroupWrites, FileOf(kMine, 0600), 0},
+        {"own group writes, shared primary group", Use::Read, kShared, ownGroupWrites, FileOf(kMine, 0600),
+         4},
+        // An ACL entry that lets another user or group write.
+        {"ACL: another user", Use::Read, kPrivate, aclOther, FileOf(kMine, 0600), 4},
+        {"ACL: another user, replaced", Use::Replace, kPrivate, aclOther, FileOf(kMine, 0600), 5},
+        {"ACL: this user", Use::Read, kPrivate, aclMe, FileOf(kMine, 0600), 0},
+        {"ACL: root", Use::Read, kPrivate, aclRoot, FileOf(kMine, 0600), 0},
+        {"ACL: his private group", Use::Read, kPrivate, aclOwnGroup, FileOf(kMine, 0600), 0},
+        {"ACL: a group of others", Use::Read, kPrivate, aclShare, FileOf(kMine, 0600), 4},
+        {"ACL: a group of others, its file", Use::Read, kPrivate, aclShare, FileOf(kMine, 0640), 0},
         // The README's share.
-        {"share: file of the share written", Use::WriteInPlace, setUp, FileOf(kShare, 0664), 0},
-        {"share: replaced", Use::Replace, setUp, FileOf(kShare, 0660), 0},
-        {"share: group may not write", Use::WriteInPlace, setUp, FileOf(kShare, 0644), 5},
-        {"share: private file written", Use::WriteInPlace, setUp, FileOf(kMine, 0600), 5},
-        {"share: private file replaced", Use::Replace, setUp, FileOf(kMine, 0600), 5},
-        {"share: private file read", Use::Read, setUp, FileOf(kMine, 0600), 4},
-        {"share: group may not read", Use::Read, setUp, FileOf(kShare, 0620), 4},
-        {"share: others may read", Use::Read, setUp, FileOf(kForeign, 0644), 0},
-        {"share: group may write but not read", Use::WriteInPlace, setUp, FileOf(kShare, 0620), 4},
-        {"share: made", Use::Make, setUp, setUp, 0},
-        {"share: link of its group", Use::FollowLink, setUp, LinkOf(kMe, kShare), 0},
-        {"share: link of another group", Use::FollowLink, setUp, LinkOf(0, 0), 3},
+        {"share: file of the share written", Use::WriteInPlace, kShared, setUp, FileOf(kShare, 0664), 0},
+        {"share: replaced", Use::Replace, kShared, setUp, FileOf(kShare, 0660), 0},
+        {"share: group may not write", Use::WriteInPlace, kShared, setUp, FileOf(kShare, 0644), 5},
+        {"share: private file written", Use::WriteInPlace, kShared, setUp, FileOf(kMine, 0600), 5},
+        {"share: private file replaced", Use::Replace, kShared, setUp, FileOf(kMine, 0600), 5},
+        {"share: private file read", Use::Read, kShared, setUp, FileOf(kMine, 0600), 4},
+        {"share: group may not read", Use::Read, kShared, setUp, FileOf(kShare, 0620), 4},
+        {"share: others may read", Use::Read, kShared, setUp, FileOf(kForeign, 0644), 0},
+        {"share: group may write but not read", Use::WriteInPlace, kShared, setUp, FileOf(kShare, 0620), 4},
+        {"share: made", Use::Make, kShared, setUp, setUp.st, 0},
+        {"share: made, private group", Use::Make, kPrivate, setUp, setUp.st, 0},
+        {"share: link of its group", Use::FollowLink, kShared, setUp, LinkOf(kMe, kShare), 0},
+        {"share: link of another group", Use::FollowLink, kShared, setUp, LinkOf(0, 0), 3},
+        {"share: another's file replaced", Use::Replace, kShared, setUp, FileOf(kShare, 0664, 1, kOther), 0},
+        // With the sticky bit, only the owner of a name may rename over it.
+        {"sticky: another's file replaced", Use::Replace, kShared, sticky, FileOf(kShare, 0664, 1, kOther),
+         9},
+        {"sticky: another's file written in place", Use::WriteInPlace, kShared, sticky,
+         FileOf(kShare, 0664, 1, kOther), 0},
+        {"sticky: another's file read", Use::Read, kShared, sticky, FileOf(kShare, 0664, 1, kOther), 0},
+        {"sticky: own file replaced", Use::Replace, kShared, sticky, FileOf(kShare, 0664), 0},
+        {"sticky: made", Use::Make, kShared, sticky, sticky.st, 0},
+        {"sticky, the folder's owner: replaced", Use::Replace, kShared, ownSticky,
+         FileOf(kShare, 0664, 1, kOther), 0},
+        {"sticky, root: replaced", Use::Replace, kRoot, sticky, FileOf(kShare, 0664, 1, kOther), 0},
+        {"sticky, not shared: replaced", Use::Replace, kShared, privateSticky, FileOf(kMine, 0644, 1, kOther),
+         0},
         // Without the set-group-id bit the group's writing is asked all the
         // same: the accounts' common group gives every private file it.
-        {"no setgid: group may not write", Use::WriteInPlace, noSetgid, FileOf(kShare, 0644), 5},
-        {"no setgid: group may not write, replaced", Use::Replace, noSetgid, FileOf(kShare, 0644), 5},
-        {"no setgid: file of the share", Use::WriteInPlace, noSetgid, FileOf(kShare, 0664), 0},
-        {"no setgid: made by a member", Use::Make, noSetgid, noSetgid, 0},
+        {"no setgid: group may not write", Use::WriteInPlace, kShared, noSetgid, FileOf(kShare, 0644), 5},
+        {"no setgid: group may not write, replaced", Use::Replace, kShared, noSetgid, FileOf(kShare, 0644),
+         5},
+        {"no setgid: file of the share", Use::WriteInPlace, kShared, noSetgid, FileOf(kShare, 0664), 0},
+        {"no setgid: made by a member", Use::Make, kShared, noSetgid, noSetgid.st, 0},
+        {"no setgid: made by root", Use::Make, kRoot, foreign, foreign.st, 0},
         // Where a new file could not be of the share, nothing is made, and
         // no file is replaced (its replacement would be a new file).
-        {"open to all: made", Use::Make, openToAll, openToAll, 6},
-        {"open to all: replaced", Use::Replace, openToAll, FileOf(0, 0666), 6},
-        {"open to all: this user's own file", Use::WriteInPlace, openToAll, FileOf(kMine, 0644), 5},
-        {"open to all: readable file", Use::Read, openToAll, FileOf(kMine, 0644), 0},
-        {"foreign group: made", Use::Make, foreign, foreign, 6},
-        {"foreign group with setgid: made", Use::Make, foreignSetgid, foreignSetgid, 0},
-        {"open to others only: made", Use::Make, othersOnly, othersOnly, 6},
+        {"open to all: made", Use::Make, kShared, openToAll, openToAll.st, 6},
+        {"open to all: replaced", Use::Replace, kShared, openToAll, FileOf(0, 0666), 6},
+        {"open to all: this user's own file", Use::WriteInPlace, kShared, openToAll, FileOf(kMine, 0644), 5},
+        {"open to all: readable file", Use::Read, kShared, openToAll, FileOf(kMine, 0644), 0},
+        {"foreign group: made", Use::Make, kShared, foreign, foreign.st, 6},
+        {"foreign group with setgid: made", Use::Make, kShared, foreignSetgid, foreignSetgid.st, 0},
+        {"open to others only: made", Use::Make, kShared, othersOnly, othersOnly.st, 6},
     };
-    ts::Bounded([&] {
-        ts::BecomeUser(kMe, kMine, 022, {kShare});
-        for (const auto& c : cases) {
-            const std::optional<Refusal> refused = RefusalOf(c.use, c.folder, c.st, "nome");
-            EXPECT_EQ(refused ? refused->rule : 0, c.rule) << c.what;
-            if (refused) {
-                EXPECT_FALSE(refused->reason.empty()) << c.what;
-            }
+    for (const auto& c : cases) {
+        const std::optional<Refusal> refused = RefusalOf(c.use, c.folder, c.st, c.who, "nome");
+        EXPECT_EQ(refused ? refused->rule : 0, c.rule) << c.what;
+        if (refused) {
+            EXPECT_FALSE(refused->reason.empty()) << c.what;
+            EXPECT_EQ(refused->mend, MendOf(refused->rule)) << c.what;
         }
-    });
+    }
+    const std::optional<Refusal> sticky9 =
+        RefusalOf(Use::Replace, sticky, FileOf(kShare, 0664, 1, kOther), kShared);
+    ASSERT_TRUE(sticky9);
+    EXPECT_NE(sticky9->reason.find("sticky"), std::string::npos) << sticky9->reason;
+    EXPECT_NE(sticky9->reason.find("solo il proprietario del file"), std::string::npos) << sticky9->reason;
+    EXPECT_EQ(NotGivenToTheShare().rule, 6);
+    EXPECT_EQ(NotGivenToTheShare().mend, Mend::ShareRecipe);
+}
+
+// What a file or folder made in a folder becomes (rule 7), and what a file
+// that replaces another keeps (rule 8), from what the system made of it.
+TEST(ShareRules, TheTableSaysWhatIsMade) {
+    const Seen setUp = FolderOf(0, kShare, 02775), noSetgid = FolderOf(0, kShare, 0775),
+               own = FolderOf(kMe, kMine, 0755), ownGroupWrites = FolderOf(kMe, kMine, 0775),
+               privateSetgid = FolderOf(kMe, kForeign, 02750),
+               aclOther = FolderOf(kMe, kMine, 0775, {kOther}), closed = FolderOf(0, kShare, 02755);
+    const struct stat file = FileOf(kMine, 0644), fileOfShare = FileOf(kShare, 0644),
+                      fileOfForeign = FileOf(kForeign, 0640), narrow = FileOf(kMine, 0600);
+    const struct stat folderOfShare = Described(kMe, kShare, S_IFDIR | 02755),
+                      folderOfShareNarrow = Described(kMe, kShare, S_IFDIR | 02700),
+                      folderOfMine = Described(kMe, kMine, S_IFDIR | 0755);
+    const struct {
+        const char* what;
+        const Identity& who;
+        Seen folder;
+        struct stat made;                    // as the system made it (umask, set-group-id bit)
+        std::optional<struct stat> replaced; // the file it replaces, if any
+        Becomes becomes;
+    } cases[] = {
+        // Made in the README's share: its group, and the group's writing
+        // whatever the umask.
+        {"share: file", kShared, setUp, fileOfShare, {}, {kShare, 0664}},
+        {"share: file under umask 077", kShared, setUp, FileOf(kShare, 0600), {}, {kShare, 0660}},
+        {"share: folder", kShared, setUp, folderOfShare, {}, {kShare, 02775}},
+        {"share: folder under umask 077", kShared, setUp, folderOfShareNarrow, {}, {kShare, 02770}},
+        {"share without setgid: file", kShared, noSetgid, file, {}, {kShare, 0664}},
+        {"share without setgid: folder", kShared, noSetgid, folderOfMine, {}, {kShare, 0775}},
+        {"share not granting its group writing", kShared, closed, fileOfShare, {}, {kShare, 0644}},
+        {"ACL share: the folder's group", kPrivate, aclOther, file, {}, {kMine, 0664}},
+        // A folder of this user alone: the umask holds, but for the group's
+        // writing of his private group where the folder grants it.
+        {"own folder: file", kShared, own, file, {}, {kMine, 0644}},
+        {"own folder: narrow file", kShared, own, narrow, {}, {kMine, 0600}},
+        {"own folder, group writes: file", kPrivate, ownGroupWrites, file, {}, {kMine, 0664}},
+        {"private setgid folder: new file", kShared, privateSetgid, fileOfForeign, {}, {kForeign, 0640}},
+        // A replacement keeps the old file's group and bits, whatever the
+        // folder's set-group-id bit gave the new one; never a set-user-id,
+        // set-group-id or sticky bit.
+        {"private setgid folder: rewritten",
+         kShared,
+         privateSetgid,
+         fileOfForeign,
+         FileOf(kMine, 0640),
+         {kMine, 0640}},
+        {"share: rewritten", kShared, setUp, fileOfShare, FileOf(kShare, 0664), {kShare, 0664}},
+        // A file that grants its group nothing needs no group of its own.
+        {"share: rewritten, narrow",
+         kShared,
+         setUp,
+         fileOfShare,
+         FileOf(kShare, 0600),
+         {kShare, 0600, false}},
+        {"own folder: private file of a foreign group",
+         kShared,
+         own,
+         file,
+         FileOf(kForeign, 0600),
+         {kForeign, 0600, false}},
+        {"own folder: file of another group rewritten",
+         kShared,
+         own,
+         file,
+         FileOf(kShare, 0640),
+         {kShare, 0640}},
+        {"special bits dropped", kShared, own, file, FileOf(kMine, 07775), {kMine, 0775}},
+        {"set-group-id dropped", kShared, setUp, fileOfShare, FileOf(kShare, 02664), {kShare, 0664}},
+    };
+    for (const auto& c : cases) {
+        const Becomes got = c.replaced ? Replacing(*c.replaced) : MadeIn(c.folder, c.made, c.who);
+        EXPECT_EQ(got.group, c.becomes.group) << c.what;
+        EXPECT_EQ(got.mode, c.becomes.mode) << c.what << ": " << std::oct << got.mode;
+        EXPECT_EQ(got.groupRequired, c.becomes.groupRequired) << c.what;
+    }
+    // A folder made by one who may not give the share's group inherits the
+    // set-group-id bit, which a change of mode would drop: it is made with
+    // its group's bits from the start.
+    const Identity outsider{61050, 61050, {}, 61050};
+    const struct {
+        const char* what;
+        const Identity& who;
+        Seen folder;
+        bool withGroupsBits;
+    } folders[] = {
+        {"share, a member", kShared, setUp, false},
+        {"share, its owner outside the group", outsider, setUp, true},
+        {"share without setgid, outside the group", outsider, noSetgid, false},
+        {"root", kRoot, setUp, false},
+        {"own folder", kShared, own, false},
+        {"private setgid folder", kShared, privateSetgid, false},
+    };
+    for (const auto& f : folders)
+        EXPECT_EQ(MadeWithTheGroupsBits(f.folder, f.who), f.withGroupsBits) << f.what;
 }
 
 // In a folder other accounts may write where a new file could not be of
@@ -260,4 +425,152 @@ TEST(ShareRules, AFolderMadeByAnAccountOutsideTheGroupKeepsTheSetgidBit) {
             EXPECT_EQ(now, mask);
         });
     }
+}
+
+// A private file of this user's own group, rewritten in a set-group-id
+// folder that is not shared (mode 2750, the folder's group another one),
+// keeps its own group: the folder's group never comes to read it. Run as an
+// account outside the folder's group where the test is root's, else with a
+// supplementary group of this process as the folder's group.
+TEST(ShareRules, ARewrittenFileKeepsItsOwnGroupInASetgidFolder) {
+    TempFolder tmp;
+    const bool root = ::geteuid() == 0;
+    gid_t folderGroup = kForeign;
+    if (!root) {
+        const int n = ::getgroups(0, nullptr);
+        std::vector<gid_t> groups(static_cast<std::size_t>(std::max(n, 0)));
+        groups.resize(static_cast<std::size_t>(std::max(::getgroups(n, groups.data()), 0)));
+        const auto other =
+            std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+        if (other == groups.end()) GTEST_SKIP() << "needs root or a supplementary group";
+        folderGroup = *other;
+    } else if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    ::chmod(tmp.Path().c_str(), 0755);
+    const std::string data = tmp / "data/", folder = data + "privata/";
+    fs::create_directories(folder);
+    const uid_t me = root ? kMe : ::geteuid();
+    ASSERT_EQ(::chown(data.c_str(), me, uid_t(-1)), 0);
+    ASSERT_EQ(::chown(folder.c_str(), me, folderGroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02750), 0);
+    const std::vector<Maker> makers = Makers(tmp / "foto.jpg");
+    TempFolder::Put(tmp / "foto.jpg", "JPEG");
+    ::chmod((tmp / "foto.jpg").c_str(), 0644);
+    ts::Bounded([&] {
+        if (root) ts::BecomeUser(kMe, kMine, 022);
+        const gid_t mine = ::getegid();
+        const DataFolderScope scope(data);
+        for (const char* name : {"Fogli_di_Marcia.ini", "Parco_Automezzi.xls", "Scheda_Veicolo_1.jpg"}) {
+            const std::string path = folder + name;
+            TempFolder::Put(path, "VECCHIO");
+            ASSERT_EQ(::chown(path.c_str(), uid_t(-1), mine), 0) << name;
+            ASSERT_EQ(::chmod(path.c_str(), 0640), 0) << name;
+        }
+        for (const Maker& m : makers) {
+            if (std::string(m.what) == "archive append" || std::string(m.what) == "archive rewrite" ||
+                std::string(m.what) == "folder")
+                continue; // written in place, or new: the system's group
+            EXPECT_EQ(FailureOf([&] { m.use(folder + m.name); }), "none") << m.what;
+            struct stat st {};
+            ASSERT_EQ(::stat((folder + m.name).c_str(), &st), 0) << m.what;
+            EXPECT_EQ(st.st_gid, mine) << m.what;
+            EXPECT_EQ(st.st_mode & 07777, 0640u) << m.what;
+        }
+        // A new file takes the folder's group, as the folder's owner chose.
+        WriteWholeFile(folder + "nuovo.ini", "x");
+        struct stat st {};
+        ASSERT_EQ(::stat((folder + "nuovo.ini").c_str(), &st), 0);
+        EXPECT_EQ(st.st_gid, folderGroup);
+    });
+    if (!root) return;
+    // A file of a group this user is not in, which that group may read, is
+    // not replaced: the new one could not keep the group. One that grants its
+    // group nothing is.
+    for (const mode_t mode : {mode_t(0640), mode_t(0600)}) {
+        const std::string path = folder + "Fogli_di_Marcia.ini";
+        TempFolder::Put(path, "VECCHIO");
+        ASSERT_EQ(::chown(path.c_str(), kMe, kShare), 0);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ts::Bounded([&] {
+            ts::BecomeUser(kMe, kMine, 022);
+            const DataFolderScope scope(data);
+            const std::string message = FailureOf([&] { WriteWholeFile(path, "NUOVO"); });
+            if (mode == 0640) {
+                EXPECT_NE(message.find("non può mantenere il gruppo del file che sostituisce"),
+                          std::string::npos)
+                    << message;
+                EXPECT_EQ(TempFolder::Get(path), "VECCHIO");
+            } else {
+                EXPECT_EQ(message, "none");
+                EXPECT_EQ(TempFolder::Get(path), "NUOVO");
+            }
+        });
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        for (const std::string& name : Listing(folder))
+            EXPECT_EQ(name.rfind(".dorneval-", 0), std::string::npos) << name;
+    }
+}
+
+// In a share set up as the README says but with the sticky bit, a file of
+// the share made by another account is not replaced: the refusal says why,
+// and the file keeps its bytes with no temporary file left. Written in place
+// it is (an archive); this user's own files are replaced.
+TEST(ShareRules, AStickyShareReplacesOnlyTheUsersOwnFiles) {
+    TempFolder tmp;
+    if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    ::chmod(tmp.Path().c_str(), 0755);
+    const std::string share = tmp / "condivisa/";
+    fs::create_directories(share);
+    ASSERT_EQ(::chown(share.c_str(), 0, kShare), 0);
+    ASSERT_EQ(::chmod(share.c_str(), 03775), 0);
+    ts::Bounded([&] {
+        ts::BecomeUser(kOther, kOther, 022, {kShare});
+        const DataFolderScope scope(share);
+        WriteWholeFile(share + "Fogli_di_Marcia.ini", "ALTRO");
+        RecordFile(share + "Parco_Automezzi.pro", 4).Append(Rec("AAAA"));
+    });
+    ts::Bounded([&] {
+        ts::BecomeUser(kMe, kMine, 022, {kShare});
+        const DataFolderScope scope(share);
+        const std::string message = FailureOf([&] { WriteWholeFile(share + "Fogli_di_Marcia.ini", "MIO"); });
+        EXPECT_NE(message.find("sticky"), std::string::npos) << message;
+        EXPECT_EQ(TempFolder::Get(share + "Fogli_di_Marcia.ini"), "ALTRO");
+        EXPECT_EQ(FailureOf([&] { RecordFile(share + "Parco_Automezzi.pro", 4).Append(Rec("MMMM")); }),
+                  "none");
+        EXPECT_EQ(FailureOf([&] { WriteWholeFile(share + "Mio.ini", "1"); }), "none");
+        EXPECT_EQ(FailureOf([&] { WriteWholeFile(share + "Mio.ini", "2"); }), "none");
+        EXPECT_EQ(TempFolder::Get(share + "Mio.ini"), "2");
+    });
+    for (const std::string& name : Listing(share))
+        EXPECT_EQ(name.rfind(".dorneval-", 0), std::string::npos) << name;
+}
+
+// A data folder of this user's own that an ACL entry lets another account
+// write counts as one others may write: its private files are not read nor
+// written, as in any shared folder. Without the entry they are.
+TEST(ShareRules, AnAclEntryMakesTheFolderShared) {
+    TempFolder tmp;
+    const std::string data = tmp / "data/";
+    fs::create_directories(data);
+    ::chmod(data.c_str(), 0755);
+    const std::string archive = data + "Parco_Automezzi.pro";
+    TempFolder::Put(archive, "SEGRETO!");
+    ::chmod(archive.c_str(), 0600);
+    const DataFolderScope scope(data);
+    EXPECT_EQ(FailureOf([&] { EXPECT_EQ(RecordFile(archive, 4).Count(), 2); }), "none");
+    const std::string entry = "u::rwx,g::r-x,o::r-x,u:" + std::to_string(kOther) + ":rwx,m::rwx";
+    acl_t acl = acl_from_text(entry.c_str());
+    ASSERT_NE(acl, nullptr);
+    const int set = acl_set_file(data.c_str(), ACL_TYPE_ACCESS, acl);
+    acl_free(acl);
+    if (set != 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) GTEST_SKIP() << "no ACLs on this file system";
+    ASSERT_EQ(set, 0);
+    const std::string read = FailureOf([&] { RecordFile(archive, 4).Count(); });
+    EXPECT_NE(read.find("Il gruppo della cartella condivisa non può leggere il file."), std::string::npos)
+        << read;
+    EXPECT_NE(FailureOf([&] { RecordFile(archive, 4).Append(Rec("RRRR")); }), "none");
+    EXPECT_EQ(TempFolder::Get(archive), "SEGRETO!");
 }

@@ -482,9 +482,9 @@ TEST(SharedFolder, AFolderSwappedForALinkNeverLeadsAWriteOutside) {
 }
 
 // In a folder where only a file's owner may remove it (the sticky bit),
-// replacing another user's file is refused, a large one as a small one, and
-// leaves the file as it was, with no second name that this user could not
-// remove.
+// replacing another user's file is refused by the rules before anything is
+// made, saying why, a large one as a small one, and leaves the file as it
+// was, with no second name that this user could not remove.
 TEST(SharedFolder, AReplacementRefusedInAStickyFolderLeavesTheFileAlone) {
     constexpr uid_t kOwner = 61001, kMe = 61002;
     TempFolder tmp;
@@ -510,7 +510,8 @@ TEST(SharedFolder, AReplacementRefusedInAStickyFolderLeavesTheFileAlone) {
         const DataFolderScope scope(data);
         for (const std::string& name : names) {
             const std::string message = FailureOf([&] { WriteWholeFile(data + name, "new"); });
-            EXPECT_EQ(message.rfind("Impossibile sostituire il file", 0), 0u) << name << ": " << message;
+            EXPECT_EQ(message.rfind("Impossibile scrivere il file", 0), 0u) << name << ": " << message;
+            EXPECT_NE(ReasonOf(message).find("sticky"), std::string::npos) << name << ": " << message;
         }
     });
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <acl/libacl.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
 #include <pwd.h>
 #include <string>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -30,7 +33,96 @@ void Make(const std::string& path, bool folder, mode_t mode, uid_t owner = 0, gi
     ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
+// Gives `path` an ACL entry that lets the user or group `who` ("u:4242")
+// write it; false when the file system has no ACLs.
+bool GiveWrite(const std::string& path, const std::string& who) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    const std::string text =
+        std::string("u::rwx,g::r-x,o::r-x,m::rwx,") + who + ":rw" + (S_ISDIR(st.st_mode) ? "x" : "-");
+    acl_t acl = acl_from_text(text.c_str());
+    EXPECT_NE(acl, nullptr) << text;
+    const int set = acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
+    const int err = errno;
+    acl_free(acl);
+    if (set != 0 && (err == ENOTSUP || err == EOPNOTSUPP)) return false;
+    EXPECT_EQ(set, 0) << path << ": " << err;
+    return true;
+}
+
 } // namespace
+
+// Who may write, decided from an identity and what was seen: the owner, the
+// mode bits, and the named entries of an ACL, the mask allowing.
+TEST(Sharing, OthersMayWriteDecidesFromTheIdentityAndTheAcl) {
+    const rtl::Identity me{1000, 1000, {100}, 1000}, shared{1000, 100, {}, std::nullopt}, root{0, 0, {}, 0};
+    const auto seen = [](uid_t owner, gid_t group, mode_t mode, std::vector<uid_t> users = {},
+                         std::vector<gid_t> groups = {}) {
+        rtl::Seen s;
+        s.st.st_uid = owner;
+        s.st.st_gid = group;
+        s.st.st_mode = S_IFDIR | mode;
+        s.aclUsers = std::move(users);
+        s.aclGroups = std::move(groups);
+        return s;
+    };
+    const struct {
+        const char* what;
+        const rtl::Identity& who;
+        rtl::Seen seen;
+        bool others;
+    } cases[] = {
+        {"his own", me, seen(1000, 1000, 0755), false},
+        {"root's", me, seen(0, 0, 0755), false},
+        {"another's", me, seen(1001, 1000, 0755), true},
+        {"others write", me, seen(1000, 1000, 0757), true},
+        {"his private group writes", me, seen(1000, 1000, 0775), false},
+        {"a group of others writes", me, seen(1000, 100, 0775), true},
+        {"his primary group, not private, writes", shared, seen(1000, 100, 0775), true},
+        {"root's private group writes, as root", root, seen(0, 0, 0775), false},
+        {"ACL: another user", me, seen(1000, 1000, 0775, {1001}), true},
+        {"ACL: himself", me, seen(1000, 1000, 0775, {1000}), false},
+        {"ACL: root", me, seen(1000, 1000, 0775, {0}), false},
+        {"ACL: his private group", me, seen(1000, 1000, 0775, {}, {1000}), false},
+        {"ACL: a group he is in", me, seen(1000, 1000, 0775, {}, {100}), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rtl::OthersMayWrite(c.seen, c.who), c.others) << c.what;
+}
+
+// An ACL entry for another user, read from the file or folder opened (O_PATH
+// too), on a folder and a file: each counts as one others may write, on the
+// way to a program too; an entry whose writing the mask takes away does not.
+TEST(Sharing, AnAclEntryForAnotherUserIsSeen) {
+    TempFolder t;
+    ASSERT_EQ(::chmod(t.Path().c_str(), 0755), 0);
+    const std::string folder = t / "cartella", program = t / "cartella/dorneval";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    TempFolder::Put(program, "#!/bin/sh\n");
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    EXPECT_EQ(rtl::WritableByOthersOnTheWay(program).place, "");
+    const std::string other = "u:" + std::to_string(::geteuid() + 4242);
+    for (const std::string& path : {program, folder}) {
+        if (!GiveWrite(path, other)) GTEST_SKIP() << "no ACLs on this file system";
+        for (const int flags : {O_RDONLY, O_PATH}) {
+            const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+            ASSERT_GE(fd, 0) << path;
+            rtl::Seen seen;
+            EXPECT_TRUE(rtl::SeeOpened(fd, seen)) << path;
+            EXPECT_EQ(seen.aclUsers, std::vector<uid_t>{::geteuid() + 4242}) << path;
+            EXPECT_TRUE(rtl::OthersMayWriteOpened(fd)) << path << " " << flags;
+            ::close(fd);
+        }
+        EXPECT_EQ(rtl::WritableByOthersOnTheWay(program).place, path);
+        // The mask without writing: the entry writes nothing.
+        ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+        const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+        EXPECT_FALSE(rtl::OthersMayWriteOpened(fd)) << path;
+        ::close(fd);
+    }
+    EXPECT_EQ(rtl::WritableByOthersOnTheWay(program).place, "");
+}
 
 // The places above a program, as root sees them: each case names the first
 // that another account may change, or nothing.
@@ -89,14 +181,15 @@ TEST(Sharing, FindsTheFirstPlaceOnTheWayThatOthersMayChange) {
 }
 
 // A group is the user's alone only when nothing else may be in it: his
-// primary group, bearing his name, listing no other member. Each other kind
-// counts as a group of other accounts, and its write bit makes a folder one
-// that others may write, without asking who else has it as primary group.
+// primary group, bearing his name, listing no other member, and no other
+// account listed has it as its primary group. Each other kind counts as a
+// group of other accounts, and its write bit makes a folder one that others
+// may write.
 TEST(Sharing, AGroupIsTheUsersAloneOnlyWhenNothingElseMayBeInIt) {
     if (::geteuid() != 0) GTEST_SKIP() << "accounts can be made only as root";
     const std::string tag = "dvtest" + std::to_string(::getpid());
     const std::string privato = tag + "u", altro = tag + "v", elenca = tag + "w", gruppo = tag + "g",
-                      soloLui = tag + "h";
+                      soloLui = tag + "h", ospitante = tag + "x", ospite = tag + "y";
     struct Made {
         std::vector<std::vector<std::string>> undo;
         ~Made() {
@@ -120,6 +213,10 @@ TEST(Sharing, AGroupIsTheUsersAloneOnlyWhenNothingElseMayBeInIt) {
             // A group that lists only the user, named otherwise.
             {{"groupadd", soloLui}, {"groupdel", soloLui}},
             {{"usermod", "-a", "-G", soloLui, altro}, {"true"}},
+            // A private group that another account has as its primary group.
+            {{"useradd", "-M", "-U", "-s", "/usr/sbin/nologin", ospitante}, {"userdel", ospitante}},
+            {{"useradd", "-M", "-N", "-g", ospitante, "-s", "/usr/sbin/nologin", ospite},
+             {"userdel", ospite}},
         };
         for (const auto& [step, back] : steps) {
             std::string errors;
@@ -139,6 +236,7 @@ TEST(Sharing, AGroupIsTheUsersAloneOnlyWhenNothingElseMayBeInIt) {
         {"a group named as the user listing another member", elenca, elenca, false},
         {"a group listing only him, named otherwise", altro, soloLui, false},
         {"another user's private group", privato, elenca, false},
+        {"a private group another account has as primary group", ospitante, ospitante, false},
     };
     TempFolder t;
     ASSERT_EQ(::chmod(t.Path().c_str(), 0755), 0);
@@ -148,13 +246,15 @@ TEST(Sharing, AGroupIsTheUsersAloneOnlyWhenNothingElseMayBeInIt) {
         ts::Bounded([&] {
             const passwd* pw = ::getpwnam(c.user.c_str());
             ts::BecomeUser(pw->pw_uid, pw->pw_gid);
-            EXPECT_EQ(rtl::GroupOfThisUserAlone(gid(c.group)), c.alone) << c.what;
-            struct stat st {};
-            ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-            EXPECT_EQ(rtl::OthersMayWrite(st), !c.alone) << c.what;
+            EXPECT_EQ(rtl::GroupOfThisUserAlone(gid(c.group), rtl::ThisProcess()), c.alone) << c.what;
+            rtl::Seen seen;
+            const int fd = ::open(folder.c_str(), O_PATH | O_CLOEXEC);
+            ASSERT_TRUE(rtl::SeeOpened(fd, seen)) << c.what;
+            ::close(fd);
+            EXPECT_EQ(rtl::OthersMayWrite(seen, rtl::ThisProcess()), !c.alone) << c.what;
             // Without group write, no group is anybody's way in.
-            st.st_mode &= ~S_IWGRP;
-            EXPECT_FALSE(rtl::OthersMayWrite(st)) << c.what;
+            seen.st.st_mode &= ~S_IWGRP;
+            EXPECT_FALSE(rtl::OthersMayWrite(seen, rtl::ThisProcess())) << c.what;
         });
     }
 }
