@@ -13,9 +13,12 @@
 // (Sharing.h: Identity, ThisProcess); what "other accounts may write" means
 // is OthersMayWrite (Sharing.h): another owner, the others' write bit, the
 // group's write bit for a group that is not this user's alone, or an ACL
-// entry that lets another user or group write. Every function here takes the
-// identity and what was seen of the folder as values, and reads nothing of
-// the system.
+// entry (a named user other than this user and root, or a named group other
+// than his alone, the mask allowing) that lets another user or group write.
+// A group is this user's alone when it is his primary group, bears his name,
+// lists no other member, and no other account the system lists has it as its
+// primary group. Every function here takes the identity and what was seen of
+// the folder as values, and reads nothing of the system.
 //
 // In every folder inside the data folder:
 //   1. A link is followed only when it belongs to this user or to root and
@@ -41,7 +44,8 @@
 //      the folder's group. One made in a folder that grants its group
 //      writing, with that group, grants it reading and writing too (and
 //      entering, a folder), whatever the umask; any other keeps the umask's
-//      mode.
+//      mode. Where the system refuses the group or the bits, nothing is
+//      made.
 //   8. A file that replaces another keeps its permission bits (never
 //      set-user-id, set-group-id or sticky) and its group, whatever the
 //      folder's set-group-id bit gives the new one. Where the system refuses
