@@ -136,9 +136,18 @@ bool SeeOpened(int fd, Seen& seen) {
     acl_t acl = acl_get_fd(fd);
     if (!acl && errno == EBADF) {
         // A descriptor opened with O_PATH: its ACL is read through its name
-        // in /proc, which leads to that very file.
+        // in /proc, which leads to that very file; a folder, where /proc is
+        // not there, through the folder opened again for reading.
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
         acl = acl_get_file(self.c_str(), ACL_TYPE_ACCESS);
+        if (!acl && errno == ENOENT && S_ISDIR(seen.st.st_mode)) {
+            const int dir = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir < 0) return false;
+            acl = acl_get_fd(dir);
+            const int err = errno;
+            ::close(dir);
+            errno = err;
+        }
     }
     if (!acl) return errno == ENOTSUP || errno == EOPNOTSUPP; // no ACLs on this file system
     WritersOf(acl, seen);
