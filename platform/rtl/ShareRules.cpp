@@ -13,7 +13,8 @@ namespace {
 constexpr std::string_view kNotOfTheGroup = "Il file non appartiene al gruppo della cartella condivisa.";
 
 Refusal Refuse(int rule, std::string reason) {
-    return Refusal{rule, std::move(reason)};
+    // Rules 4 to 6 refuse what is not of the share: its commands mend it.
+    return Refusal{rule, std::move(reason), rule >= 4 && rule <= 6 ? Mend::ShareRecipe : Mend::None};
 }
 
 std::optional<Refusal> FollowLink(const struct stat& folder, const struct stat& link, std::string_view name,

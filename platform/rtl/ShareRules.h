@@ -53,9 +53,17 @@ enum class Use {
     Make,         // rule 6
 };
 
+// What mends a refusal, for the notice that tells the user (FileIo.h,
+// CheckUse): nothing the user could run (a link or a second name that
+// another account planted), the share's commands over the data folder (a
+// file or folder that is not of the share: copied in, of another group or
+// mode), or the removal of a folder's sticky bit.
+enum class Mend { None, ShareRecipe, RemoveSticky };
+
 struct Refusal {
     int rule = 0;       // the rule that refuses, as numbered above
     std::string reason; // in Italian: the second line of the failure's message
+    Mend mend = Mend::None;
 };
 
 // Whether `use` of what `st` describes (a link for FollowLink, the file
