@@ -592,6 +592,14 @@ std::set<std::tuple<dev_t, ino_t, int>> refusalTold;
 void TellRefusal(const Refusal& refused, int dir, const struct stat& folder, const struct stat& st,
                  const std::string& name) {
     if (refused.mend == Mend::None || !MayTell()) return;
+    // Only a file that has this one name, when it was opened and still: a
+    // file with a second name may be another account's link to a private
+    // file, which no command over the share is advised for.
+    struct stat now {};
+    if (S_ISREG(st.st_mode) &&
+        (st.st_nlink != 1 || ::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+         now.st_dev != st.st_dev || now.st_ino != st.st_ino || now.st_nlink != 1))
+        return;
     {
         const std::lock_guard lock(unsharedMutex);
         if (!refusalTold.emplace(st.st_dev, st.st_ino, refused.rule).second) return;
@@ -616,9 +624,7 @@ std::string RefusalNotice(const Refusal& refused, const std::string& file, const
                "posto: non appartiene al gruppo della cartella o quel gruppo non può leggerlo e "
                "scriverlo. Perché tutti gli utenti che la condividono possano usare i suoi file, "
                "l'amministratore del sistema esegua:\n" +
-               ShareRecipe(group, data) +
-               "\n\nPer questo file soltanto basta che il suo proprietario esegua:\nchgrp " + group + " " +
-               Quoted(file) + "\nchmod g+rw " + Quoted(file);
+               ShareRecipe(group, data);
     case Mend::RemoveSticky:
         return text + "La cartella \"" + folder +
                "\" ha il bit sticky: vi può sostituire o eliminare un file soltanto chi lo possiede, e gli "

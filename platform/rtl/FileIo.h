@@ -127,8 +127,9 @@ void CheckUse(Use use, const Place& place, const struct stat& st, std::string_vi
 // The notice of a refusal that a command mends: the file (as the system
 // names it), the rule's reason, and the command: for a file not of the
 // share, the share's commands over the data folder `data` for the group
-// `group`, or for the one file; for a folder with the sticky bit, `chmod
-// -t` over `folder`. Empty for a refusal that no command mends.
+// `group`; for a folder with the sticky bit, `chmod -t` over `folder`.
+// Empty for a refusal that no command mends. A file with a second name is
+// never told: it may be another account's link to a private file.
 std::string RefusalNotice(const Refusal& refused, const std::string& file, const std::string& folder,
                           const std::string& group, const std::string& data);
 // CheckMake: whether a file or folder may be made in the folder `dir`, before

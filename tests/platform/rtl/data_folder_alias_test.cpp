@@ -183,32 +183,30 @@ TEST(DataFolderAlias, EverySpellingIsDecidedAsTheDataFoldersName) {
 // no command mends.
 TEST(ShareNotice, TellsTheFileTheReasonAndTheCommand) {
     const std::string reason = "Il file non appartiene al gruppo della cartella condivisa.";
+    const std::string file = "/srv/dati d'uso/Autoparco/Scheda_Veicolo_1.jpg";
     const struct {
         Mend mend;
         std::vector<std::string> holds, lacks;
     } cases[] = {
         {Mend::ShareRecipe,
-         {"Attenzione: Dorneval non può usare il file \"/srv/dati/Parco d'auto.pro\"", "\n" + reason + "\n",
-          "\nchgrp -R autoparco '/srv/dati'\nchmod -R g+rwX '/srv/dati'\nfind '/srv/dati' -type d -exec "
-          "chmod g+s "
-          "{} +",
-          "\nchgrp autoparco '/srv/dati/Parco d'\\''auto.pro'\nchmod g+rw '/srv/dati/Parco d'\\''auto.pro'"},
+         {"Attenzione: Dorneval non può usare il file \"" + file + "\"", "\n" + reason + "\n",
+          "\nchgrp -R autoparco '/srv/dati d'\\''uso'\nchmod -R g+rwX '/srv/dati d'\\''uso'\n"
+          "find '/srv/dati d'\\''uso' -type d -exec chmod g+s {} +"},
          {"chmod -t"}},
         {Mend::RemoveSticky,
-         {"Attenzione: Dorneval non può usare il file \"/srv/dati/Parco d'auto.pro\"", "\n" + reason + "\n",
-          "\nchmod -t '/srv/dati/Autoparco'"},
+         {"Attenzione: Dorneval non può usare il file \"" + file + "\"", "\n" + reason + "\n",
+          "\nchmod -t '/srv/dati d'\\''uso/Autoparco'"},
          {"chgrp", "g+rwX"}},
     };
     for (const auto& c : cases) {
-        const std::string text = RefusalNotice(Refusal{5, reason, c.mend}, "/srv/dati/Parco d'auto.pro",
-                                               "/srv/dati/Autoparco", "autoparco", "/srv/dati");
+        const std::string text = RefusalNotice(Refusal{5, reason, c.mend}, file, "/srv/dati d'uso/Autoparco",
+                                               "autoparco", "/srv/dati d'uso");
         for (const std::string& h : c.holds)
             EXPECT_NE(text.find(h), std::string::npos) << h << "\nin\n" << text;
         for (const std::string& l : c.lacks)
             EXPECT_EQ(text.find(l), std::string::npos) << l << "\nin\n" << text;
     }
-    EXPECT_EQ(RefusalNotice(Refusal{2, reason, Mend::None}, "/srv/dati/f", "/srv/dati", "g", "/srv/dati"),
-              "");
+    EXPECT_EQ(RefusalNotice(Refusal{2, reason, Mend::None}, file, "/srv/dati", "g", "/srv/dati"), "");
 }
 
 // In a share as the README sets it up, files copied in with the user's own
@@ -217,8 +215,9 @@ TEST(ShareNotice, TellsTheFileTheReasonAndTheCommand) {
 // system names it, the reason and the share's commands; the same file
 // refused again, through a link to the data folder too, tells nothing
 // more, and a read refused each time a list would show the file is told
-// once. A second name planted in the share (rule 2) is refused without a
-// notice: no command mends it. Nothing is told on a thread other than the
+// once. A file with a second name (rule 2), even one that the rules for a
+// copied file refuse first, is refused without a notice: no command over
+// the share mends it. Nothing is told on a thread other than the
 // one that set the notice.
 TEST(ShareNotice, ARefusalACommandMendsIsToldOnceForEachFile) {
     TempFolder tmp;
@@ -243,6 +242,12 @@ TEST(ShareNotice, ARefusalACommandMendsIsToldOnceForEachFile) {
     ASSERT_EQ(::chown((tmp / "privato").c_str(), kMe, kShare), 0);
     ::chmod((tmp / "privato").c_str(), 0664);
     ASSERT_EQ(::link((tmp / "privato").c_str(), (data + "/doppio.xls").c_str()), 0);
+    // A private file of the user's, of his own group, under a second name in
+    // the share: as a copied file, but no command over the share mends it.
+    TempFolder::Put(tmp / "segreto", "SEGRETO");
+    ASSERT_EQ(::chown((tmp / "segreto").c_str(), kMe, kMine), 0);
+    ::chmod((tmp / "segreto").c_str(), 0600);
+    ASSERT_EQ(::link((tmp / "segreto").c_str(), (data + "/Costi_Veicolo_1.pro").c_str()), 0);
     ts::Bounded([&] {
         ts::BecomeUser(kMe, kMine, 022, {kShare});
         const DataFolderScope scope(data);
@@ -268,6 +273,8 @@ TEST(ShareNotice, ARefusalACommandMendsIsToldOnceForEachFile) {
         // Another file: told in its turn.
         use([&] { WriteWholeFile(data + "/Parco_Automezzi.xls", "x"); });
         use([&] { WriteWholeFile(data + "/doppio.xls", "x"); });
+        use([&] { (void)RecordFile(data + "/Costi_Veicolo_1.pro", 4).Count(); });
+        use([&] { RecordFile(data + "/Costi_Veicolo_1.pro", 4).Append(Rec("RRRR")); });
         const std::vector<std::string> expected = {
             notice("Fogli_di_Marcia.ini"),
             "failure: " + notOfTheGroup,
@@ -281,6 +288,8 @@ TEST(ShareNotice, ARefusalACommandMendsIsToldOnceForEachFile) {
             notice("Parco_Automezzi.xls"),
             "failure: " + notOfTheGroup,
             "failure: Il file ha più di un nome (un collegamento fisico): non viene scritto.",
+            "failure: " + notOfTheGroup,
+            "failure: " + notOfTheGroup,
         };
         EXPECT_EQ(events, expected);
         // Told again to a new notice, but never on another thread.
