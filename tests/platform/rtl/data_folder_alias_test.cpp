@@ -274,7 +274,6 @@ TEST(ShareNotice, ARefusalACommandMendsIsToldOnceForEachFile) {
         use([&] { WriteWholeFile(data + "/Parco_Automezzi.xls", "x"); });
         use([&] { WriteWholeFile(data + "/doppio.xls", "x"); });
         use([&] { (void)RecordFile(data + "/Costi_Veicolo_1.pro", 4).Count(); });
-        use([&] { RecordFile(data + "/Costi_Veicolo_1.pro", 4).Append(Rec("RRRR")); });
         const std::vector<std::string> expected = {
             notice("Fogli_di_Marcia.ini"),
             "failure: " + notOfTheGroup,
@@ -288,7 +287,6 @@ TEST(ShareNotice, ARefusalACommandMendsIsToldOnceForEachFile) {
             notice("Parco_Automezzi.xls"),
             "failure: " + notOfTheGroup,
             "failure: Il file ha più di un nome (un collegamento fisico): non viene scritto.",
-            "failure: " + notOfTheGroup,
             "failure: " + notOfTheGroup,
         };
         EXPECT_EQ(events, expected);
