@@ -10,6 +10,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <mutex>
 #include <optional>
 #include <sched.h>
@@ -174,6 +175,14 @@ int MakeFolderIn(int dir, const std::string& name, bool checked) {
 }
 
 // One walk through the names of a path, from the folder it starts in.
+//
+// Whether the walk is inside the data folder is decided by the folders it
+// reaches, never by the path's spelling: the data folder is known by its
+// device and inode, and once a folder reached is the data folder every step
+// below it is inside. A ".." out of the data folder itself leaves it; a
+// link whose target is absolute starts again from "/", outside until it
+// reaches the data folder again. So a doubled slash, a link to the data
+// folder or a second mount of it are walked as its own name is.
 class Walk {
 public:
     // With `cautious`, a path outside the data folder is walked as
@@ -182,24 +191,36 @@ public:
         : path_(path), failure_(failure), cautious_(cautious) {
         // Without a data folder (a run that does not start) nothing lies in it.
         const std::string folder = DataFolderIfAny();
+        const int held = HeldDataFolder();
         if (!folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0) {
-            // The data folder as the system finds it (it may be a mounted
-            // share), or as it was found once when it is held; every name
-            // after it is looked at before it is used.
-            checked_ = true;
-            const int held = HeldDataFolder();
+            // Spelled with the data folder's name: from the data folder as
+            // the system finds it (it may be a link, a mounted share), or as
+            // it was found once when it is held.
             dir_.Reset(held >= 0 ? ::fcntl(held, F_DUPFD_CLOEXEC, 0)
                                  : ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            struct stat st {};
+            if (dir_.Get() >= 0 && ::fstat(dir_.Get(), &st) == 0) {
+                data_ = Identity{st.st_dev, st.st_ino};
+                inside_ = true;
+            }
             PushNames(names_, std::string_view(path).substr(folder.size()));
         } else {
+            // Any other spelling: the data folder is known by what it is.
+            struct stat st {};
+            if (held >= 0 ? ::fstat(held, &st) == 0
+                          : !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                data_ = Identity{st.st_dev, st.st_ino};
             dir_.Reset(
                 ::open(!path.empty() && path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
             PushNames(names_, path);
+            Arrived();
         }
         if (dir_.Get() < 0) err_ = errno;
     }
 
-    bool Checked() const { return checked_; }
+    // Whether the folder the walk is in is the data folder or one below it:
+    // the rules of a shared folder apply there.
+    bool Checked() const { return inside_; }
     int Err() const { return err_; }
     std::vector<std::string>& Names() { return names_; }
     Fd& Dir() { return dir_; }
@@ -218,6 +239,7 @@ public:
             if (fd >= 0) {
                 dir_.Reset(fd);
                 names_.pop_back();
+                Stepped(name);
                 continue;
             }
             const int e = errno;
@@ -245,8 +267,8 @@ public:
     // `name` in the folder the walk is in: its target's names take its
     // place, when it may be followed.
     void Follow(const Fd& link, const struct stat& st, const std::string& name) {
-        CheckUse(Use::FollowLink, dir_.Get(), checked_, st, failure_, path_, name);
-        if (!checked_ && cautious_) TrustOnTheWay(st, name);
+        CheckUse(Use::FollowLink, dir_.Get(), inside_, st, failure_, path_, name);
+        if (!inside_ && cautious_) TrustOnTheWay(st, name);
         if (++links_ > kLinkLimit) {
             err_ = ELOOP;
             return;
@@ -260,12 +282,46 @@ public:
         target.resize(static_cast<std::size_t>(n));
         if (target.front() == '/') {
             dir_.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (dir_.Get() < 0) err_ = errno;
+            if (dir_.Get() < 0) {
+                err_ = errno;
+                return;
+            }
+            inside_ = false;
+            Arrived();
         }
         PushNames(names_, target);
     }
 
 private:
+    struct Identity {
+        dev_t dev;
+        ino_t ino;
+    };
+
+    // The walk has reached the folder `dir_` from outside the data folder:
+    // inside from there on when it is the data folder.
+    void Arrived() {
+        struct stat st {};
+        if (inside_ || !data_ || dir_.Get() < 0 || ::fstat(dir_.Get(), &st) != 0) return;
+        if (st.st_dev == data_->dev && st.st_ino == data_->ino) {
+            inside_ = true;
+            depth_ = 0;
+        }
+    }
+
+    // The walk has stepped into the folder `name` (".." included).
+    void Stepped(const std::string& name) {
+        if (inside_) {
+            if (name != "..")
+                ++depth_;
+            else if (depth_ > 0)
+                --depth_;
+            else
+                inside_ = false; // out of the data folder, above it
+        }
+        Arrived();
+    }
+
     // On the way to the data folder held, a link in a folder that other
     // accounts may write is followed only when it belongs to this user or
     // to root: another account could have put it in the place of a folder.
@@ -279,24 +335,26 @@ private:
     }
 
     void MakeFolder(const std::string& name) {
-        CheckMake(dir_.Get(), checked_, failure_, path_);
-        if (MakeFolderIn(dir_.Get(), name, checked_) != 0) {
+        CheckMake(dir_.Get(), inside_, failure_, path_);
+        if (MakeFolderIn(dir_.Get(), name, inside_) != 0) {
             // Made meanwhile by someone else: opened as it is, unless it
             // keeps coming and going.
             if (errno != EEXIST || ++made_ > kLinkLimit) err_ = errno;
             return;
         }
         const Fd made(::openat(dir_.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (made.Get() >= 0 && !GiveToTheShare(made.Get(), dir_.Get(), checked_)) {
+        if (made.Get() >= 0 && !GiveToTheShare(made.Get(), dir_.Get(), inside_)) {
             TakeBackMade(dir_.Get(), name, made.Get(), true);
-            CheckMake(dir_.Get(), checked_, failure_, path_, true);
+            CheckMake(dir_.Get(), inside_, failure_, path_, true);
         }
     }
 
     const std::string& path_;
     std::string_view failure_;
     bool cautious_ = false;
-    bool checked_ = false;
+    std::optional<Identity> data_; // the data folder's, when there is one
+    bool inside_ = false;          // the folder the walk is in lies in the data folder
+    int depth_ = 0;                // how far below the data folder, while inside
     Fd dir_;
     std::vector<std::string> names_;
     int links_ = 0;
@@ -309,7 +367,6 @@ private:
 Place Reach(const std::string& path, std::string_view failure, bool followLast) {
     Walk walk(path, failure);
     Place place;
-    place.checked = walk.Checked();
     for (;;) {
         walk.Through(true, false);
         if (walk.Err() == 0 && !walk.Names().empty() && walk.Names().back() == "..")
@@ -344,6 +401,8 @@ Place Reach(const std::string& path, std::string_view failure, bool followLast) 
                 continue;
             }
         }
+        // Inside when the folder reached is, whatever the path's spelling.
+        place.checked = walk.Checked();
         place.dir = std::move(walk.Dir());
         return place;
     }
@@ -414,30 +473,166 @@ std::string Quoted(const std::string& s) {
 // While set, the thread tells nothing (QuietUnsharedFolder).
 thread_local bool unsharedQuiet = false;
 
+// The data folder as the system names it (the target of a link, the
+// mount of a share), without a trailing "/": what the commands of a notice
+// work on.
+std::string CanonicalDataFolder() {
+    std::string data = DataFolderIfAny();
+    const int held = HeldDataFolder();
+    const Fd opened(held >= 0 || data.empty() ? -1 : ::open(data.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const std::string canonical = FolderPath(held >= 0 ? held : opened.Get());
+    if (!canonical.empty()) return canonical;
+    if (data.size() > 1 && data.back() == '/') data.pop_back();
+    return data;
+}
+
+// The folder `dir` as the system names it, and, when it lies in the data
+// folder, named from the data folder's canonical name: a folder reached
+// through a link to the data folder or a second mount of it is named as
+// through the data folder itself. It is found by going up from `dir`, one
+// ".." at a time, to the data folder, and by looking for each folder's name
+// in the one above it.
+std::string CanonicalFolderPath(int dir) {
+    const std::string plain = FolderPath(dir);
+    const std::string data = DataFolderIfAny();
+    const int held = HeldDataFolder();
+    struct stat top {};
+    if (held >= 0 ? ::fstat(held, &top) != 0 : data.empty() || ::stat(data.c_str(), &top) != 0) return plain;
+    std::vector<std::string> names;
+    Fd at(::openat(dir, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (int level = 0; at.Get() >= 0 && level < 256; ++level) {
+        struct stat here {};
+        if (::fstat(at.Get(), &here) != 0) break;
+        if (here.st_dev == top.st_dev && here.st_ino == top.st_ino) {
+            std::string path = CanonicalDataFolder();
+            for (auto name = names.rbegin(); name != names.rend(); ++name)
+                path += "/" + *name;
+            return path;
+        }
+        Fd up(::openat(at.Get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat above {};
+        if (up.Get() < 0 || ::fstat(up.Get(), &above) != 0 ||
+            (above.st_dev == here.st_dev && above.st_ino == here.st_ino))
+            break; // at "/": not in the data folder
+        const int list = ::fcntl(up.Get(), F_DUPFD_CLOEXEC, 0);
+        DIR* entries = list >= 0 ? ::fdopendir(list) : nullptr;
+        if (!entries) {
+            if (list >= 0) ::close(list);
+            break;
+        }
+        std::string found;
+        while (const dirent* e = ::readdir(entries)) {
+            struct stat st {};
+            const std::string name = e->d_name;
+            if (name != "." && name != ".." &&
+                ::fstatat(up.Get(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == here.st_dev &&
+                st.st_ino == here.st_ino) {
+                found = name;
+                break;
+            }
+        }
+        ::closedir(entries);
+        if (found.empty()) break;
+        names.push_back(found);
+        at = std::move(up);
+    }
+    return plain;
+}
+
+// The name of the group `gid`, or "<gruppo>" when the system has none.
+std::string GroupName(gid_t gid) {
+    std::vector<char> buf(16384);
+    group gr{};
+    group* found = nullptr;
+    if (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &found) == 0 && found && found->gr_name)
+        return found->gr_name;
+    return "<gruppo>";
+}
+
+// Whether a notice may be told now: the thread is the one that set it, and
+// is not quiet.
+bool MayTell() {
+    return !unsharedQuiet && unsharedNotice && std::this_thread::get_id() == unsharedNoticeThread;
+}
+
+// The share's commands over the folder `data`, for the group `group`.
+std::string ShareRecipe(const std::string& group, const std::string& data) {
+    return "chgrp -R " + group + " " + Quoted(data) + "\nchmod -R g+rwX " + Quoted(data) + "\nfind " +
+           Quoted(data) + " -type d -exec chmod g+s {} +";
+}
+
 // Tells the user, once for each folder, that nothing can be made in the
 // folder `dir` until it is set up for sharing, and how.
 void TellUnshared(int dir, const struct stat& folder) {
-    if (unsharedQuiet || !unsharedNotice || std::this_thread::get_id() != unsharedNoticeThread) return;
-    const std::string path = FolderPath(dir);
+    if (!MayTell()) return;
+    const std::string path = CanonicalFolderPath(dir);
     {
         const std::lock_guard lock(unsharedMutex);
         if (!unsharedTold.emplace(folder.st_dev, folder.st_ino, path).second) return;
     }
-    std::string data = DataFolder();
-    if (data.size() > 1 && data.back() == '/') data.pop_back();
     unsharedNotice(
         "Attenzione: la cartella \"" + path +
         "\" non è predisposta per essere condivisa tra più utenti. Vi possono scrivere anche altri "
-        "utenti, ma un file che Dorneval vi creasse non apparterrebbe al gruppo della cartella e nessuno "
-        "potrebbe più modificarlo: Dorneval non vi crea alcun file e non salva quanto richiesto.\n\n"
-        "Per predisporre la cartella dei dati, l'amministratore del sistema inserisca in un gruppo gli "
-        "utenti che la usano ed esegua, indicando quel gruppo:\n"
-        "chgrp -R <gruppo> " +
-        Quoted(data) + "\nchmod -R g+rwX " + Quoted(data) + "\nfind " + Quoted(data) +
-        " -type d -exec chmod g+s {} +");
+        "utenti, ma un file che Dorneval vi creasse non apparterrebbe al gruppo della cartella e "
+        "nessuno potrebbe più modificarlo: Dorneval non vi crea alcun file e non salva quanto "
+        "richiesto.\n\n"
+        "Per predisporre la cartella dei dati, l'amministratore del sistema inserisca in un gruppo "
+        "gli utenti che la usano ed esegua, indicando quel gruppo:\n" +
+        ShareRecipe("<gruppo>", CanonicalDataFolder()));
+}
+
+// The files already told to be refused by a rule that a command mends, by
+// device, number and rule.
+std::set<std::tuple<dev_t, ino_t, int>> refusalTold;
+
+// Tells the user, once for each file and rule, why the rules refused the
+// file `name` (what `st` describes) in the folder `dir` and the command that
+// mends it.
+void TellRefusal(const Refusal& refused, int dir, const struct stat& folder, const struct stat& st,
+                 const std::string& name) {
+    if (refused.mend == Mend::None || !MayTell()) return;
+    // Only a file that has this one name, when it was opened and still: a
+    // file with a second name may be another account's link to a private
+    // file, which no command over the share is advised for.
+    struct stat now {};
+    if (S_ISREG(st.st_mode) &&
+        (st.st_nlink != 1 || ::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+         now.st_dev != st.st_dev || now.st_ino != st.st_ino || now.st_nlink != 1))
+        return;
+    {
+        const std::lock_guard lock(unsharedMutex);
+        if (!refusalTold.emplace(st.st_dev, st.st_ino, refused.rule).second) return;
+    }
+    const std::string where = CanonicalFolderPath(dir);
+    const std::string file = name == "." ? where : where + (where.ends_with('/') ? "" : "/") + name;
+    unsharedNotice(RefusalNotice(refused, file, where, GroupName(folder.st_gid), CanonicalDataFolder()));
 }
 
 } // namespace
+
+std::string RefusalNotice(const Refusal& refused, const std::string& file, const std::string& folder,
+                          const std::string& group, const std::string& data) {
+    std::string text = "Attenzione: Dorneval non può usare il file \"" + file +
+                       "\" nella cartella condivisa dei dati.\n" + refused.reason + "\n\n";
+    switch (refused.mend) {
+    case Mend::None:
+        return {};
+    case Mend::ShareRecipe:
+        return text +
+               "Il file non è un file della condivisione, come un file copiato nella cartella da un altro "
+               "posto: non appartiene al gruppo della cartella o quel gruppo non può leggerlo e "
+               "scriverlo. Perché tutti gli utenti che la condividono possano usare i suoi file, "
+               "l'amministratore del sistema esegua:\n" +
+               ShareRecipe(group, data);
+    case Mend::RemoveSticky:
+        return text + "La cartella \"" + folder +
+               "\" ha il bit sticky: vi può sostituire o eliminare un file soltanto chi lo possiede, e gli "
+               "altri utenti della condivisione non possono salvarlo. Una cartella condivisa non deve avere "
+               "il bit sticky; l'amministratore del sistema lo tolga eseguendo:\nchmod -t " +
+               Quoted(folder);
+    }
+    return {};
+}
 
 void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string_view failure,
               const std::string& path, std::string_view name) {
@@ -447,15 +642,21 @@ void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string
     const std::optional<Refusal> refused = RefusalOf(use, folder, st, me, name);
     if (!refused) return;
     // A write refused in a folder where nothing may be made has that cause,
-    // whatever rule refused it: the folder is not set up for sharing.
-    if ((use == Use::WriteInPlace || use == Use::Replace) && RefusalOf(Use::Make, folder, st, me))
+    // whatever rule refused it: the folder is not set up for sharing; so has
+    // a read refused there for a file not of the share. Any other refusal
+    // that a command mends is told with that command.
+    const bool unshared = RefusalOf(Use::Make, folder, st, me).has_value();
+    if (unshared && (use == Use::WriteInPlace || use == Use::Replace || refused->mend == Mend::ShareRecipe))
         TellUnshared(dir, folder.st);
+    else
+        TellRefusal(*refused, dir, folder.st, st,
+                    name.empty() ? path.substr(path.rfind('/') + 1) : std::string(name));
     Fail(failure, path, refused->reason);
 }
 
 void CheckUse(Use use, const Place& place, const struct stat& st, std::string_view failure,
               const std::string& path) {
-    CheckUse(use, place.dir.Get(), place.checked, st, failure, path);
+    CheckUse(use, place.dir.Get(), place.checked, st, failure, path, place.name);
 }
 
 bool MayMake(int dir, bool checked) {
@@ -522,6 +723,7 @@ void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice
     unsharedNotice = std::move(notice);
     unsharedNoticeThread = std::this_thread::get_id();
     unsharedTold.clear();
+    refusalTold.clear();
 }
 
 namespace {

@@ -55,12 +55,20 @@ private:
 // reached this way, and then opened, created, renamed or removed relative to
 // `dir` alone, so that nothing is looked up twice by name.
 //
-// The walk starts at the data folder's own descriptor (the data folder is
-// taken as the system finds it: it may be a link, a mounted share; or as
-// HoldDataFolder found it) and opens each folder after it with O_NOFOLLOW. A
-// link met on the way is opened itself, its owner, group and count of names
-// read from that descriptor and its target read from the same descriptor;
-// inside the data folder it is followed only as the rules allow
+// A path spelled with the data folder's name is walked from the data
+// folder's own descriptor (the data folder is taken as the system finds it:
+// it may be a link, a mounted share; or as HoldDataFolder found it); any
+// other path from "/" (or the current folder, for a relative path). Each
+// folder after that is opened with O_NOFOLLOW. Whether the walk is inside
+// the data folder is decided by what it reaches, not by the spelling: the
+// folder whose device and inode are the data folder's is the data folder,
+// and every folder below it is inside, so a doubled slash, a link to the
+// data folder or a second mount of it lead to the same rules as its name.
+// A ".." out of the data folder leaves it; a link with an absolute target
+// starts again from "/", inside again only once it reaches the data folder.
+// A link met on the way is opened itself, its owner, group and count of
+// names read from that descriptor and its target read from the same
+// descriptor; inside the data folder it is followed only as the rules allow
 // (ShareRules.h, Use::FollowLink), else the walk raises FileError (failure,
 // path, "Il collegamento ..." and why). A link swapped in after that cannot
 // redirect the walk: the target was read from the link that was checked, and
@@ -69,7 +77,7 @@ private:
 struct Place {
     Fd dir;                   // the folder; -1 when a folder on the way failed (err)
     std::string name;         // the file's name in it
-    bool checked = false;     // inside the data folder: the rules of a shared folder apply
+    bool checked = false;     // `dir` lies in the data folder: the rules of a shared folder apply
     bool throughLink = false; // the name is the target of a link at the path's end
     bool exists = false;      // something has this name (st tells what)
     struct stat st {};
@@ -106,13 +114,24 @@ Fd OpenFolder(const std::string& path, std::string_view failure, bool create);
 // and does nothing outside the data folder (`checked` false).
 //
 // CheckUse: `use` of what `st` describes (the stat of the descriptor opened:
-// a link, a file) in the folder `dir`; `name` is a link's name. A write
-// refused in a folder where nothing may be made tells the user that the
-// folder is not set up for sharing (SetUnsharedFolderNotice, Files.h).
+// a link, a file) in the folder `dir`; `name` is its name there (a link's,
+// for its reason). A write refused in a folder where nothing may be made
+// tells the user that the folder is not set up for sharing
+// (SetUnsharedFolderNotice, Files.h); any other refusal that a command
+// mends (Refusal::mend) is told with RefusalNotice's text on the same
+// channel, once for each file and rule, before the failure is raised.
 void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string_view failure,
               const std::string& path, std::string_view name = {});
 void CheckUse(Use use, const Place& place, const struct stat& st, std::string_view failure,
               const std::string& path);
+// The notice of a refusal that a command mends: the file (as the system
+// names it), the rule's reason, and the command: for a file not of the
+// share, the share's commands over the data folder `data` for the group
+// `group`; for a folder with the sticky bit, `chmod -t` over `folder`.
+// Empty for a refusal that no command mends. A file with a second name is
+// never told: it may be another account's link to a private file.
+std::string RefusalNotice(const Refusal& refused, const std::string& file, const std::string& folder,
+                          const std::string& group, const std::string& data);
 // CheckMake: whether a file or folder may be made in the folder `dir`, before
 // it is made; a refusal is told as above. With `failed`, what was made could
 // not be given to the share (GiveToTheShare), and is refused all the same.

@@ -5,8 +5,10 @@
 // failed write as done.
 //
 // The data folder may be shared by several user accounts: every file there
-// is reached by one walk from the data folder's own descriptor and used
-// relative to the folder it reached (FileIo.h), so a folder swapped for a
+// is reached by one walk, one folder at a time, and used relative to the
+// folder it reached (FileIo.h). A file lies there when the walk reaches it
+// through the data folder, however its path is spelled (a doubled slash, a
+// link to the folder, a second mount of it), so a folder swapped for a
 // link meanwhile cannot lead a write elsewhere, and what may be followed,
 // read, written, replaced or made there is decided by the rules of
 // ShareRules.h alone, on the file opened. A refusal is a failure to read or
@@ -55,9 +57,13 @@ void SetLockWaitNotice(std::function<void(bool waiting)> notice);
 // nothing is made and the save fails; before it fails, `notice(text)` is
 // called once for each such folder, with the Italian text that says that the
 // folder is not set up for sharing, where it is, and the commands that set
-// it up. The notice runs only on the thread that set it (the user
-// interface's). Setting it again forgets the folders told. Empty: nothing is
-// told.
+// it up. The same notice tells, once for each file and rule, a refusal by
+// the rules of a shared folder that a command mends, which the window's own
+// message cannot explain: a file not of the share (copied in with another
+// group or mode) or a folder with the sticky bit, with the file, the reason
+// and the command. The notice runs only on the thread that set it (the user
+// interface's). Setting it again forgets the folders and files told. Empty:
+// nothing is told.
 void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice);
 
 // For tests only: a lock held elsewhere is awaited `wait` before FileBusy,

@@ -21,7 +21,10 @@ Application::Application() : defaultServices_(std::make_unique<Services>()), pre
         if (Exists()) Current().GetServices().ShowWaitCursor(waiting);
     });
     // A save refused because its folder is not set up for sharing says why,
-    // once, before its window reports the failure as it always does.
+    // once, before its window reports the failure as it always does; so
+    // does, once for each file, a refusal by the shared folder's rules that
+    // a command mends (a file copied in that is not of the share, a sticky
+    // folder), with that command.
     rtl::SetUnsharedFolderNotice([](const std::string& text) {
         if (Exists()) Current().GetServices().Message(DialogType::Warning, text, Buttons::OK);
     });

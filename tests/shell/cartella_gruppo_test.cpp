@@ -28,6 +28,8 @@
 #include "vehicles/Autoparco.h"
 #include "vehicles/ExpAutoparco.h"
 
+#include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,11 +97,13 @@ class Registro : public ui::Services {
 public:
     std::vector<std::string> messaggi;
     std::string file;
+    std::optional<std::string> salva; // what a dialog to save picks
     ui::Answer Message(ui::DialogType, const std::string& text, ui::Buttons) override {
         messaggi.push_back(text);
         return ui::Answer::OK;
     }
     std::optional<std::string> OpenFile(const ui::FileDialogRequest&) override { return file; }
+    std::optional<std::string> SaveFile(const ui::FileDialogRequest&) override { return salva; }
     void ShowWaitCursor(bool) override {}
 };
 
@@ -422,7 +426,8 @@ TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
 // start. No save changes the private file, and each is either done or
 // refused with the message of its kind (a planner's opening, which reads the
 // year, too): the count of the file's names, read once, may be one at that
-// moment. Both accounts have the same primary group, and so does the share:
+// moment, and the refusal may then be told as that of a file not of the
+// share. Both accounts have the same primary group, and so does the share:
 // the README's folder with the set-group-id bit, where the private file has
 // a group of its own and mode 600; and a folder without that bit, where the
 // private file has that common group and mode 644, as the umask 022 makes
@@ -569,10 +574,17 @@ TEST_F(CartellaGruppo, AHardLinkSwappedInAndOutByACoUserNeverTakesASave) {
                     h.app.SetServices(&registro);
                     int fatti = 0, rifiutati = 0, scritti = 0;
                     std::string prima = kSegreto;
-                    s.salva(registro, [&](const std::string& detto) {
+                    // At a moment when the name has one, the private file
+                    // is refused as a file not of the share, which the
+                    // refusal may first tell once.
+                    const std::string avviso =
+                        "Attenzione: Dorneval non può usare il file \"" + s.file + "\" nella cartella";
+                    s.salva(registro, [&](std::string detto) {
                         const std::string dopo = Leggi(segreto);
                         scritti += dopo != prima;
                         prima = dopo;
+                        if (detto.starts_with(avviso) && detto.find(" | ") != std::string::npos)
+                            detto.erase(0, detto.find(" | ") + 3);
                         if (std::find(s.fatto.begin(), s.fatto.end(), detto) != s.fatto.end())
                             ++fatti;
                         else if (s.rifiuto(detto))
@@ -741,6 +753,234 @@ TEST_F(CartellaGruppo, LockFilesThatCannotServeGiveTheMessageOfTheirFile) {
         });
         EXPECT_EQ(Leggi(StorePath()), store);
         EXPECT_EQ(Leggi(impostazioni), "[Numerazione Fogli di Marcia]\r\nInizio=100\r\n");
+    }
+}
+
+// An account copied its own data into a share set up as the README says
+// (mode 2775, of the share's group): the files kept its own group and mode
+// 644, the photo folder mode 755. Its first save of the card is refused: a
+// notice names the archive, the reason and the share's commands, before
+// the card says what it always says; a second save says only the latter.
+// Once the administrator has run the commands the notice gives, every save
+// of that account and of the other account of the share is done.
+TEST_F(CartellaGruppo, CopiedDataAreRefusedWithTheCommandsThatMendThem) {
+    ts::Accounts utenti(2);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
+    constexpr gid_t kUsers = 100; // Debian's group "users": the account's own
+    const group* g = ::getgrgid(utenti.Group());
+    ASSERT_NE(g, nullptr);
+    const std::string cartella = h.DataFolder().substr(0, h.DataFolder().size() - 1);
+    const std::string comandi = "chgrp -R " + std::string(g->gr_name) + " '" + cartella +
+                                "'\nchmod -R g+rwX '" + cartella + "'\nfind '" + cartella +
+                                "' -type d -exec chmod g+s {} +";
+    const std::string accesso(common::kMsgAccessoArchivio);
+    ts::CartellaPrivata fonti;
+    ASSERT_FALSE(fonti.path.empty());
+    ::chmod(fonti.path.c_str(), 0755);
+    img::SaveJpeg(ts::Filled(8, 4, 0xFF336699), fonti.path + "foto.jpg");
+    img::SaveJpeg(ts::Filled(8, 4, 0xFF996633), fonti.path + "altra.jpg");
+
+    // The account's data as it kept them: a vehicle with its photo, the
+    // settings.
+    ts::Bounded([&] {
+        TfrmAutoparco& card = *frmAutoparco;
+        card.Show();
+        h.ExpectOpenFile(fonti.path + "foto.jpg");
+        h.Click(card.btnCaricaFoto);
+        Compila(card, "AA111AA");
+        h.ExpectMessage(ui::DialogType::Information, kInserita);
+        h.Click(card.cmdSalva);
+        h.Verify();
+        tripsheets::ScriviInizioNumerazione("100");
+    });
+    // Copied into the share, with its own group and mode.
+    for (const auto& e : fs::recursive_directory_iterator(h.DataFolder())) {
+        ::lchown(e.path().c_str(), utenti.User(0), kUsers);
+        ::chmod(e.path().c_str(), e.is_directory() ? 0755 : 0644);
+    }
+    ::chown(h.DataFolder().c_str(), 0, utenti.Group());
+    ::chmod(h.DataFolder().c_str(), 02775);
+
+    ts::Bounded([&] {
+        ts::BecomeUser(utenti.User(0), kUsers, 022, {utenti.Group()});
+        Registro registro;
+        h.app.SetServices(&registro);
+        TfrmAutoparco& card = *frmAutoparco;
+        card.Show();
+        h.Click(card.cmdPrimo);
+        card.txtColore.SetText("Rosso");
+        h.Click(card.cmdSalva);
+        ASSERT_EQ(registro.messaggi.size(), 2u) << Detto(registro.messaggi);
+        const std::string& avviso = registro.messaggi[0];
+        EXPECT_EQ(avviso.rfind("Attenzione: Dorneval non può usare il file \"" + Path("Parco_Automezzi.pro") +
+                                   "\" nella cartella condivisa dei dati.\nIl file non appartiene al gruppo "
+                                   "della cartella condivisa.\n",
+                               0),
+                  0u)
+            << avviso;
+        EXPECT_TRUE(avviso.ends_with(":\n" + comandi)) << avviso;
+        EXPECT_EQ(registro.messaggi[1], accesso);
+        registro.messaggi.clear();
+        h.Click(card.cmdSalva);
+        EXPECT_EQ(registro.messaggi, std::vector<std::string>{accesso});
+        h.app.SetServices(&h);
+    });
+    EXPECT_EQ(Stat(Path("Parco_Automezzi.pro")).st_gid, kUsers);
+
+    // The administrator runs the commands the notice gave.
+    std::string errori;
+    ASSERT_EQ(ts::RunProgram({"sh", "-c", comandi}, &errori), 0) << errori;
+
+    const struct {
+        uid_t utente;
+        gid_t gruppo;
+        std::vector<gid_t> altri;
+        const char* colore;
+        const char* inizio;
+    } turni[] = {
+        {utenti.User(0), kUsers, {utenti.Group()}, "Verde", "200"},
+        {utenti.User(1), utenti.Group(), {}, "Blu", "300"},
+    };
+    int nuove = 0;
+    for (const auto& t : turni) {
+        ++nuove;
+        ts::Bounded([&] {
+            ts::BecomeUser(t.utente, t.gruppo, 022, t.altri);
+            Registro registro;
+            h.app.SetServices(&registro);
+            TfrmAutoparco& card = *frmAutoparco;
+            card.Show();
+            h.Click(card.cmdPrimo);
+            registro.file = fonti.path + "altra.jpg";
+            h.Click(card.btnCaricaFoto);
+            card.txtColore.SetText(t.colore);
+            h.Click(card.cmdSalva);
+            EXPECT_EQ(registro.messaggi, std::vector<std::string>{kModificata});
+            registro.messaggi.clear();
+            h.Click(card.cmdNuovo);
+            registro.file = fonti.path + "foto.jpg";
+            h.Click(card.btnCaricaFoto);
+            Compila(card, "BB" + std::to_string(100 + nuove) + "BB");
+            h.Click(card.cmdSalva);
+            EXPECT_EQ(registro.messaggi, std::vector<std::string>{kInserita});
+            EXPECT_NO_THROW(tripsheets::ScriviInizioNumerazione(t.inizio));
+            h.app.SetServices(&h);
+        });
+    }
+    EXPECT_EQ(tripsheets::InizioNumerazione(), "300");
+    common::Record veicolo(common::TAutomezzoRec);
+    common::Archivio(Path("Parco_Automezzi.pro"), common::TAutomezzoRec).Leggi(1, veicolo);
+    EXPECT_EQ(veicolo.Get("Colore"), "Blu");
+    EXPECT_EQ(fs::file_size(Path("Parco_Automezzi.pro")), 3 * common::TAutomezzoRec.size);
+    for (const std::string nome : {"Autoparco/Scheda_Veicolo_1.jpg", "Autoparco/Scheda_Veicolo_2.jpg",
+                                   "Autoparco/Scheda_Veicolo_3.jpg", "Fogli_di_Marcia.ini"}) {
+        const struct stat st = Stat(Path(nome));
+        EXPECT_EQ(st.st_gid, utenti.Group()) << nome;
+        EXPECT_EQ(st.st_mode & 07777, 0664u) << nome;
+    }
+}
+
+// The copy of a vehicle's photo saved where the user picks it, in the data
+// folder named another way: with a doubled slash, through a link to it, or
+// through a second mount of it (where the test may make one). Each is
+// decided as the data folder's own name: in a folder of mode 1777 owned by
+// root nothing is made and the notice names the data folder as the system
+// names it; in a share set up as the README says, the copy of each of two
+// accounts in turn is a file of the share (its group, mode 0664) that the
+// other one replaces with its own.
+TEST_F(CartellaGruppo, APhotoCopySavedThroughAnotherNameOfTheDataFolderKeepsItsRules) {
+    ts::Accounts utenti(2);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
+    const std::string cartella = h.DataFolder().substr(0, h.DataFolder().size() - 1);
+    const std::string montaggio = ts::MountRefused();
+    ts::CartellaPrivata altrove;
+    ASSERT_FALSE(altrove.path.empty());
+    ::chmod(altrove.path.c_str(), 0755);
+    img::SaveJpeg(ts::Filled(8, 4, 0xFF336699), altrove.path + "foto.jpg");
+    fs::create_symlink(cartella, altrove.path + "collegamento");
+    fs::create_directory(altrove.path + "monta");
+    std::string doppia = h.DataFolder();
+    doppia.insert(doppia.find('/', 1), "/");
+    const struct {
+        const char* nome;
+        std::string prefisso;
+        bool monta;
+    } nomi[] = {
+        {"its name", h.DataFolder(), false},
+        {"a doubled slash", doppia, false},
+        {"a link", altrove.path + "collegamento/", false},
+        {"a link and ..", altrove.path + "collegamento/Autoparco/../", false},
+        {"a second mount", altrove.path + "monta/", true},
+    };
+    const struct {
+        const char* nome;
+        gid_t gruppo;
+        mode_t modo;
+        bool condivisa;
+    } cartelle[] = {
+        {"1777 of root", 0, 01777, false},
+        {"README share", utenti.Group(), 02775, true},
+    };
+    for (const auto& c : cartelle) {
+        SCOPED_TRACE(c.nome);
+        fs::create_directories(Path("Autoparco"));
+        for (const std::string& d : {cartella, Path("Autoparco")}) {
+            ::chown(d.c_str(), 0, c.gruppo);
+            ::chmod(d.c_str(), c.modo);
+        }
+        int n = 0;
+        for (const auto& a : nomi) {
+            SCOPED_TRACE(a.nome);
+            if (a.monta && !montaggio.empty()) {
+                std::printf("not tried, %s: %s\n", a.nome, montaggio.c_str());
+                continue;
+            }
+            const std::string foto = "Foto" + std::to_string(n++) + ".jpg";
+            for (const int chi : {0, 1, 0}) {
+                ts::Bounded([&] {
+                    if (a.monta) {
+                        ASSERT_TRUE(ts::PrivateMounts());
+                        ASSERT_EQ(::mount(cartella.c_str(), (altrove.path + "monta").c_str(), nullptr,
+                                          MS_BIND, nullptr),
+                                  0);
+                    }
+                    ts::BecomeUser(utenti.User(chi), utenti.Group(), 022);
+                    Registro registro;
+                    registro.file = altrove.path + "foto.jpg";
+                    registro.salva = a.prefisso + foto;
+                    h.app.SetServices(&registro);
+                    TfrmAutoparco& card = *frmAutoparco;
+                    card.Show();
+                    h.Click(card.cmdNuovo);
+                    h.Click(card.btnCaricaFoto);
+                    h.Click(card.btnSalvaFoto);
+                    if (c.condivisa) {
+                        EXPECT_EQ(registro.messaggi, std::vector<std::string>{});
+                    } else {
+                        ASSERT_EQ(registro.messaggi.size(), 1u) << Detto(registro.messaggi);
+                        EXPECT_EQ(registro.messaggi[0].rfind("Attenzione: la cartella \"" + cartella +
+                                                                 "\" non è predisposta per essere condivisa",
+                                                             0),
+                                  0u)
+                            << registro.messaggi[0];
+                        EXPECT_NE(registro.messaggi[0].find("\nchgrp -R <gruppo> '" + cartella + "'\n"),
+                                  std::string::npos)
+                            << registro.messaggi[0];
+                    }
+                    h.app.SetServices(&h);
+                });
+                const struct stat st = Stat(Path(foto));
+                if (!c.condivisa) {
+                    EXPECT_FALSE(fs::exists(Path(foto)));
+                    break;
+                }
+                EXPECT_EQ(st.st_uid, utenti.User(chi)) << foto;
+                EXPECT_EQ(st.st_gid, utenti.Group()) << foto;
+                EXPECT_EQ(st.st_mode & 07777, 0664u) << foto;
+            }
+        }
     }
 }
 
