@@ -1,5 +1,6 @@
 #include "common/Guida.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "common/HelpText.h"
@@ -10,13 +11,18 @@ TfrmGuida* frmGuida = nullptr;
 
 namespace {
 
-// The manual beside the program (never in the data folder, which other
-// accounts may share), passed whole: the path may hold blanks.
+// The program's manual (never in the data folder, which other accounts may
+// share), passed whole: the path may hold blanks.
 std::string Manuale() {
-    return "\"" + rtl::ProgramFolder() + "Guida.pdf\"";
+    return "\"" + PercorsoManuale(rtl::ProgramFolder(), rtl::ProgramInstalled()) + "\"";
 }
 
 } // namespace
+
+std::string PercorsoManuale(const std::string& programFolder, bool installed) {
+    if (!installed) return programFolder + "Guida.pdf";
+    return (std::filesystem::path(programFolder) / "../share/dorneval/Guida.pdf").lexically_normal().string();
+}
 
 TfrmGuida::TfrmGuida(ui::Application& app, ui::Form* owner)
     : common::TfrmLink(app, owner, "common/Guida.layout", "imgPDF", Manuale), controls::Guida(this) {

@@ -22,6 +22,12 @@ private:
 
 extern TfrmGuida* frmGuida;
 
+// The manual of the program lying in `programFolder` (with its trailing
+// "/"): for a program installed there (rtl::InstalledIn), the package's data
+// folder beside it, "../share/dorneval/Guida.pdf" (as /usr/bin's is
+// /usr/share/dorneval/); for a copy or a build, "Guida.pdf" beside it.
+std::string PercorsoManuale(const std::string& programFolder, bool installed);
+
 // How every help command opens the help: a help window owned by the calling
 // window, with the topic's title and its paragraphs joined by CR LF CR LF,
 // shown modally and destroyed when it returns.

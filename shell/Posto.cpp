@@ -4,25 +4,31 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Sharing.h"
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const std::string kDoveInstallare =
-    "Installare il programma in una cartella in cui possa scrivere solo il suo proprietario "
-    "(./run.sh lo installa in ~/.local/share/dorneval) e indicare la cartella dei dati, anche se "
-    "condivisa, in DORNEVAL_HOME.";
+    "Installare il pacchetto di Dorneval, oppure tenere il programma in una cartella in cui possa "
+    "scrivere solo il suo proprietario; la cartella dei dati, anche se condivisa, si indica in "
+    "DORNEVAL_HOME.";
 
-const std::string kComeIndicareDati = "Eseguire di nuovo ./run.sh, che scrive quel file, oppure indicare la "
-                                      "cartella dei dati in DORNEVAL_HOME.";
+const std::string kComeIndicareDati =
+    "L'amministratore del sistema ne faccia un file ordinario di root, che solo root possa modificare, "
+    "con il percorso assoluto della cartella dei dati su una sola riga (le righe che iniziano con # sono "
+    "commenti); oppure indicare la cartella dei dati in DORNEVAL_HOME.";
 
 // Where the data folder's name came from, as the message about it says.
 std::string Provenienza(const rtl::DataFolderChoice& dati) {
     switch (dati.origin) {
     case rtl::DataFolderOrigin::Named:
         return " indicata in DORNEVAL_HOME";
-    case rtl::DataFolderOrigin::Record:
+    case rtl::DataFolderOrigin::MachineRecord:
         return " indicata nel file \"" + dati.record + "\"";
+    case rtl::DataFolderOrigin::Default:
+        return ", la cartella predefinita,";
     case rtl::DataFolderOrigin::Program:
     case rtl::DataFolderOrigin::None:
         break;
@@ -62,6 +68,11 @@ std::string MotivoRifiutoAvvio(const std::string& programma, const rtl::DataFold
                "\" è installato, ma non sa quale sia la sua cartella dei dati: il file \"" + dati.record +
                "\", che la indica, " + dati.problem + "." +
                (dati.err != 0 ? "\n" + rtl::ErrnoText(dati.err) : "") + "\n\n" + kComeIndicareDati;
+    // The default folder that is missing is made by the first start.
+    struct stat st {};
+    if (dati.origin == rtl::DataFolderOrigin::Default && dati.folder.starts_with('/') &&
+        ::lstat(dati.folder.substr(0, dati.folder.size() - 1).c_str(), &st) != 0 && errno == ENOENT)
+        return {};
     // A relative name that could not be counted from the folder the program
     // was started in names nothing: it is not looked up from the home.
     if (!dati.folder.starts_with('/') || !rtl::FolderExists(dati.folder))

@@ -11,7 +11,9 @@
 
 // The message that keeps the program `programma` (its file, as the system
 // resolved it) from starting on the data folder chosen for it (`dati`);
-// empty when it may start.
+// empty when it may start. A program installed in root's folders passes the
+// check of its place. The default folder, when it is missing, is no reason:
+// the first start makes it (PrimoAvvio.h).
 std::string MotivoRifiutoAvvio(const std::string& programma, const rtl::DataFolderChoice& dati);
 
 // Makes the user's home the current folder: HOME when it is an absolute

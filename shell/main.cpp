@@ -1,12 +1,14 @@
 // The program: every window of the system, created once in its fixed order,
 // drawn by the Qt backend until the application is terminated. It does not
 // start from a place that other accounts may change, nor without its data
-// folder, nor without a display: it says why, on the standard error and, when
+// folder (the default one it makes, and a new one gets the first-access
+// password store), nor without a display: it says why, on the standard error and, when
 // it can show one, in a box.
 #include "platform/qt/Backend.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/Application.h"
 #include "shell/Posto.h"
+#include "shell/PrimoAvvio.h"
 #include "shell/WindowSet.h"
 
 #include <cstdio>
@@ -33,6 +35,7 @@ int main() {
         const rtl::DataFolderChoice& dati = rtl::ChosenDataFolder();
         EntraNellaCartellaPersonale();
         motivo = MotivoRifiutoAvvio(rtl::ProgramFile(), dati);
+        if (motivo.empty()) motivo = PrimoAvvio(dati);
     } catch (const std::exception& e) {
         EntraNellaCartellaPersonale();
         motivo = std::string("Dorneval non viene avviato: ") + e.what();

@@ -144,9 +144,27 @@ private:
     static constexpr int kSizeColumn = 1, kDateColumn = 3;
 };
 
+// Gives the file list up to `lacking` pixels more from the list of places
+// at its left, which keeps room for a few letters of each place (a longer
+// one is cut short; its tooltip names it whole).
+void WidenFileList(QFileDialog& dialog, int lacking) {
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!splitter || !places || splitter->count() != 2) return;
+    const int least = places->fontMetrics().averageCharWidth() * 12 + places->iconSize().width() +
+                      2 * places->frameWidth() + places->verticalScrollBar()->sizeHint().width();
+    const QList<int> sizes = splitter->sizes();
+    const int given = std::min(lacking, sizes[0] - least);
+    if (given <= 0) return;
+    splitter->setSizes({sizes[0] - given, sizes[1] + given});
+}
+
 // Size, type and date as wide as their contents and headings; the name takes
-// the width that is left, as long as that holds a name of some length.
-void FitFileColumns(QTreeView& view) {
+// the width that is left, as long as that holds a name of some length. The
+// list of places gives up the width the columns lack: the files come first,
+// whatever the length of a place's name (the user's home bears the
+// account's).
+void FitFileColumns(QTreeView& view, QFileDialog& dialog) {
     QHeaderView* header = view.header();
     int others = 0;
     for (int c = 1; c < header->count(); ++c) {
@@ -155,6 +173,12 @@ void FitFileColumns(QTreeView& view) {
         others += header->sectionSize(c);
     }
     const int shortest = view.fontMetrics().averageCharWidth() * 20;
+    int names = shortest;
+    const QModelIndex root = view.rootIndex();
+    for (int row = 0, rows = view.model() ? view.model()->rowCount(root) : 0; row < rows; ++row)
+        names = std::max(names, view.sizeHintForIndex(view.model()->index(row, 0, root)).width());
+    if (const int lacking = others + names - view.viewport()->width(); lacking > 0)
+        WidenFileList(dialog, lacking);
     header->resizeSection(0, std::max(shortest, view.viewport()->width() - others));
 }
 
@@ -188,7 +212,7 @@ void SetUpFileDialog(QFileDialog& dialog, const ui::FileDialogRequest& r, bool s
         auto* refit = new QTimer(view);
         refit->setSingleShot(true);
         refit->setInterval(50);
-        QObject::connect(refit, &QTimer::timeout, view, [view] { FitFileColumns(*view); });
+        QObject::connect(refit, &QTimer::timeout, view, [view, &dialog] { FitFileColumns(*view, dialog); });
         auto later = [refit] { refit->start(); };
         QObject::connect(list, &QAbstractItemModel::rowsInserted, refit, later);
         QObject::connect(list, &QAbstractItemModel::dataChanged, refit, later);
@@ -198,7 +222,7 @@ void SetUpFileDialog(QFileDialog& dialog, const ui::FileDialogRequest& r, bool s
             QObject::connect(files, &QFileSystemModel::directoryLoaded, refit, later);
         QTimer::singleShot(0, view, [view, &dialog] { // once the dialog is shown
             FitPlaces(dialog);
-            FitFileColumns(*view);
+            FitFileColumns(*view, dialog);
         });
     }
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

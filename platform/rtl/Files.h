@@ -1,5 +1,5 @@
 #pragma once
-// File facilities: the data folder, existence tests, folders, copies and
+// File facilities: existence tests, folders, copies and
 // whole-file reads and writes. Paths are UTF-8 texts. Every failure raises
 // FileError with a message naming the file and the cause; nothing reports a
 // failed write as done.
@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/DataFolder.h"
 #include "platform/rtl/Errors.h"
 
 namespace rtl {
@@ -70,97 +71,6 @@ void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice
 // until ResetLockWait().
 void SetLockWaitForTesting(std::chrono::milliseconds wait);
 void ResetLockWait();
-
-// The folder of the running executable, with its trailing "/": where the
-// program's own files lie (the manual), apart from the data.
-std::string ProgramFolder();
-// The running executable's file, as the system resolved it when it started.
-std::string ProgramFile();
-// Where the data folder of a run is learnt from.
-enum class DataFolderOrigin {
-    Named,   // DORNEVAL_HOME
-    Record,  // the record (kDataFolderRecord) beside the installed program
-    Program, // the program's own folder: a copy kept with its data
-    None,    // an installed program whose record cannot serve: no data folder
-};
-
-// The data folder of a run, and where it was learnt from.
-struct DataFolderChoice {
-    DataFolderOrigin origin = DataFolderOrigin::None;
-    // The data folder, absolute, with its trailing "/"; empty for None.
-    std::string folder;
-    // For Record and None: the record's path.
-    std::string record;
-    // For None: why the record cannot serve, in Italian words that follow
-    // its name ("non esiste"); and the system's reason, when there is one
-    // (an errno value, else 0).
-    std::string problem;
-    int err = 0;
-};
-
-// The data folder of the program lying in `programFolder` (absolute, with
-// its trailing "/"), started in `startFolder` with DORNEVAL_HOME set to
-// `named` (empty: nothing named):
-// - the folder named (a relative name counts from `startFolder`);
-// - else, for an installed program, the folder that its record names. The
-//   record serves only when it is a regular file (not a link) beside the
-//   program, of the user or root, that no other account may change
-//   (OthersMayWrite), of a few KiB at most, holding one absolute path on
-//   one line; otherwise there is none (None), since an installed program
-//   never takes its own folder as its data folder;
-// - else the program's own folder.
-// A program is installed when anything lies beside it under the record's
-// name, or when its folder is `installationFolder` (both as resolved).
-DataFolderChoice ChooseDataFolder(std::string_view named, const std::string& startFolder,
-                                  const std::string& programFolder, const std::string& installationFolder);
-// The choice for this run (ChooseDataFolder for DORNEVAL_HOME, the current
-// folder, ProgramFolder() and InstallationFolder()), made at its first use
-// and kept for the run, whatever the environment or the current folder
-// become: the program makes it first of all.
-const DataFolderChoice& ChosenDataFolder();
-// The data folder, with its trailing "/": every file of the program but those
-// the user picks lies there. It is ChosenDataFolder()'s, unless a test or the
-// installation set another (below). Raises FileError when the run has none.
-std::string DataFolder();
-// The data folder that DORNEVAL_HOME names, as ChosenDataFolder() gives it;
-// empty when none is named.
-std::string NamedDataFolder();
-// The data folder as DataFolder() gives it, or empty where there is none (an
-// installed program whose record cannot serve, which does not start): for
-// what only asks whether a path lies in it.
-std::string DataFolderIfAny();
-// DataFolder() + name.
-std::string DataPath(std::string_view name);
-// For tests only: the data folder becomes `folder` (a trailing "/" is added
-// when missing) until ResetDataFolder(). Nothing else changes it but
-// HoldDataFolder.
-void SetDataFolderForTesting(std::string_view folder);
-void ResetDataFolder();
-// For a run that must not be led elsewhere while it works in the data folder
-// (the installation): the data folder becomes `folder` (a relative name
-// counts from the current folder), opened here once and reached through that
-// descriptor by every later access, so that a folder swapped for a link
-// meanwhile leads nothing elsewhere. On the way to it, a link in a folder
-// that other accounts may write is followed only when it belongs to this
-// user or to root. Raises FileError, and changes nothing, when the folder
-// cannot be opened so. ResetDataFolder() lets it go.
-void HoldDataFolder(const std::string& folder);
-
-// The user's home folder, without a trailing "/": HOME when it is an
-// absolute path, else the account's home in the password database, else
-// "/".
-std::string HomeFolder();
-// The user's folder of the desktop's data, with its trailing "/":
-// $XDG_DATA_HOME when it is an absolute path, otherwise ~/.local/share/;
-// empty when neither is set.
-std::string DesktopDataFolder();
-// Where ./run.sh installs the program, with its trailing "/":
-// DesktopDataFolder() + "dorneval/", or empty.
-std::string InstallationFolder();
-
-// The file beside an installed program that names its data folder, written
-// by the installation where only the user may write.
-inline constexpr std::string_view kDataFolderRecord = "CartellaDati.txt";
 
 // True for an existing regular file (following links), false otherwise.
 bool FileExists(const std::string& path);

@@ -231,14 +231,15 @@ TEST_F(Manual, HelpAndManualPutTheDataInTheDataFolder) {
          "USO IN RETE.",
          {"installando il programma su ogni postazione e indicando a tutte come cartella dei dati la stessa "
           "cartella condivisa, più postazioni lavorano sugli stessi archivi.",
-          "La cartella dei dati si indica in DORNEVAL_HOME quando si installa il programma con ./run.sh",
+          "La cartella dei dati condivisa si indica, per tutti gli utenti di una postazione, nel file "
+          "/etc/dorneval/CartellaDati.txt",
           "Il programma non va copiato nella cartella condivisa"}},
         {general,
          "USO DA CHIAVETTA USB.",
          {"copiare in una stessa cartella della chiavetta USB il file del programma dorneval (e, se si "
           "desidera, la guida Guida.pdf) insieme a tutto il contenuto della cartella dei dati",
           "Il programma così copiato, senza installazione, usa come cartella dei dati la cartella in cui "
-          "si trova."}},
+          "si trova, se vi trova gli archivi o il file delle password unins000.dll"}},
         {general,
          "COPIA DI SICUREZZA.",
          {"si trovano nella cartella dei dati",

@@ -43,9 +43,10 @@ rtl::DataFolderChoice Scelta(rtl::DataFolderOrigin origin, std::string folder, s
 } // namespace
 
 // The data folder chosen must be there, whoever named it, and the message
-// says who did; a relative name is not looked up from the current folder. An
-// installed program without a record that serves says what is wrong with it
-// and what to do.
+// says who did (the default, when it is missing, is made by the first start);
+// a relative name is not looked up from the current folder. An installed
+// program whose machine's record cannot serve says what is wrong with it and
+// what to do.
 TEST(Posto, RefusesADataFolderThatIsNotThereNamingWhereItCameFrom) {
     ts::CartellaPrivata base;
     ASSERT_FALSE(base.path.empty());
@@ -57,8 +58,9 @@ TEST(Posto, RefusesADataFolderThatIsNotThereNamingWhereItCameFrom) {
     fs::create_directories(dati);
     using O = rtl::DataFolderOrigin;
     const std::string rimedio =
-        "\n\nEseguire di nuovo ./run.sh, che scrive quel file, oppure indicare la cartella "
-        "dei dati in DORNEVAL_HOME.";
+        "\n\nL'amministratore del sistema ne faccia un file ordinario di root, che solo root possa "
+        "modificare, con il percorso assoluto della cartella dei dati su una sola riga (le righe che "
+        "iniziano con # sono commenti); oppure indicare la cartella dei dati in DORNEVAL_HOME.";
     const std::string installato =
         kRifiuto + "il programma \"" + programma +
         "\" è installato, ma non sa quale sia la sua cartella dei dati: il file \"" + record +
@@ -68,21 +70,25 @@ TEST(Posto, RefusesADataFolderThatIsNotThereNamingWhereItCameFrom) {
         std::string motivo;
     } casi[] = {
         {Scelta(O::Named, dati), ""},
-        {Scelta(O::Record, dati, record), ""},
+        {Scelta(O::MachineRecord, dati, record), ""},
         {Scelta(O::Program, base.path), ""},
+        {Scelta(O::Default, dati), ""},
+        // The first start makes the default folder.
+        {Scelta(O::Default, mancante), ""},
         {Scelta(O::Named, mancante), kRifiuto + "la cartella dei dati \"" + mancante +
                                          "\" indicata in DORNEVAL_HOME non esiste o non è "
                                          "raggiungibile."},
         {Scelta(O::Named, "dati/"),
          kRifiuto +
              "la cartella dei dati \"dati/\" indicata in DORNEVAL_HOME non esiste o non è raggiungibile."},
-        {Scelta(O::Record, mancante, record), kRifiuto + "la cartella dei dati \"" + mancante +
-                                                  "\" indicata nel file \"" + record +
-                                                  "\" non esiste o non è raggiungibile."},
+        {Scelta(O::MachineRecord, mancante, record), kRifiuto + "la cartella dei dati \"" + mancante +
+                                                         "\" indicata nel file \"" + record +
+                                                         "\" non esiste o non è raggiungibile."},
         {Scelta(O::Program, mancante),
          kRifiuto + "la cartella dei dati \"" + mancante +
              "\", la cartella del programma, non esiste o non è raggiungibile."},
-        {Scelta(O::None, "", record, "non esiste"), installato + "non esiste." + rimedio},
+        {Scelta(O::None, "", record, "è un collegamento, non un file"),
+         installato + "è un collegamento, non un file." + rimedio},
         {Scelta(O::None, "", record, "non può essere letto", EACCES),
          installato + "non può essere letto.\nAccesso negato." + rimedio},
     };

@@ -1,16 +1,18 @@
 // The real program started by hand, as a user starts it from a terminal: the
-// data folder it takes when installed (the record beside it) or named
-// (DORNEVAL_HOME), the folder it works in, and what it says, with no
-// display, when it does not start. The program is a copy of the one the
-// test build made, installed in a home of the test's own.
+// data folder it takes as a copy kept with its data, named (DORNEVAL_HOME)
+// or installed in root's folders (the machine's record or the default), the
+// folder it works in, and what it says, with no display, when it does not
+// start. The program is a copy of the one the test build made.
 #include "tests/support/Accounts.h"
 #include "tests/support/Avviato.h"
 #include "tests/support/FolderContents.h"
+#include "tests/support/ProgrammaInstallato.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -58,13 +60,11 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(base.path.empty());
         casa = base.path + "casa/";
-        installazione = casa + ".local/share/dorneval/";
-        dati = base.path + "dati/";
+        chiavetta = base.path + "chiavetta/";
         altrove = base.path + "altrove/";
-        for (const std::string& f : {installazione, dati, altrove})
+        for (const std::string& f : {casa, chiavetta, altrove})
             fs::create_directories(f);
-        programma = Installa(installazione);
-        record = installazione + "CartellaDati.txt";
+        copia = Installa(chiavetta);
     }
 
     // A copy of the program in `folder`, as the system resolves its path.
@@ -73,17 +73,13 @@ protected:
         return Risolto(folder + "dorneval");
     }
 
-    void Registra(const std::string& text, mode_t mode = 0644) const {
-        std::ofstream(record, std::ios::trunc) << text;
-        ASSERT_EQ(::chmod(record.c_str(), mode), 0);
-    }
-
     // The program `prog` started from `from` by this user, with HOME and
     // `env`: nothing else, so no display unless `env` names one.
     std::unique_ptr<Avviato> Avvia(const std::string& prog, const std::string& from,
-                                   std::vector<std::string> env = {}) const {
+                                   std::vector<std::string> env = {}, uid_t uid = ::geteuid(),
+                                   gid_t gid = ::getegid()) const {
         env.push_back("HOME=" + casa);
-        return std::make_unique<Avviato>(std::vector<std::string>{prog}, ::geteuid(), ::getegid(), from, env);
+        return std::make_unique<Avviato>(std::vector<std::string>{prog}, uid, gid, from, env);
     }
 
     // Waits for the program to end by itself, as it must, with status 1 and
@@ -104,18 +100,33 @@ protected:
     }
 
     ts::CartellaPrivata base;
-    std::string casa, installazione, dati, altrove, programma, record;
+    std::string casa, chiavetta, altrove, copia;
 };
 
 } // namespace
 
-// Installed by ./run.sh and started by hand from a terminal in another
-// folder, without DORNEVAL_HOME: the program starts on the data folder that
-// the record beside it names, and works in the home, not in the folder it
-// was started from, once Qt's platform is loaded and on.
-TEST_F(ProgrammaAvviato, InstalledStartedByHandTakesTheRecordsFolderAndWorksInTheHome) {
-    Registra(dati + "\n");
-    const auto avviato = Avvia(programma, altrove, {"QT_QPA_PLATFORM=offscreen"});
+// A copy kept with its data (its folder holds the password store) in a
+// folder of the user's, started by hand from a terminal in another folder without DORNEVAL_HOME, starts on
+// its own folder and works in the home, not in the folder it was started
+// from, once Qt's platform is loaded and on.
+TEST_F(ProgrammaAvviato, ACopyKeptWithItsDataTakesItsOwnFolderAndWorksInTheHome) {
+    std::ofstream(chiavetta + "unins000.dll") << "[Accesso]\r\nValore=\r\n";
+    // As root, every folder the program may start from is root's alone, as
+    // an installed program's: the copy is then another account's, in its
+    // folders.
+    ts::Accounts utenti(::geteuid() == 0 ? 1 : 0);
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    if (uid == 0) {
+        if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+        ASSERT_EQ(::chmod(base.path.c_str(), 0755), 0);
+        if (const std::string why = ts::UnreachableByOthers(base.path); !why.empty()) GTEST_SKIP() << why;
+        uid = utenti.User(0);
+        gid = utenti.Group();
+        for (const std::string& f : {casa, chiavetta, altrove, copia, chiavetta + "unins000.dll"})
+            ASSERT_EQ(::chown(f.c_str(), uid, gid), 0);
+    }
+    const auto avviato = Avvia(copia, altrove, {"QT_QPA_PLATFORM=offscreen"}, uid, gid);
     ASSERT_TRUE(avviato->Partito());
     const std::string processo = "/proc/" + std::to_string(avviato->Pid()) + "/";
     const bool pronto =
@@ -125,80 +136,57 @@ TEST_F(ProgrammaAvviato, InstalledStartedByHandTakesTheRecordsFolderAndWorksInTh
     EXPECT_EQ(fs::read_symlink(processo + "cwd", ec).string(), Risolto(casa)) << ec.message();
     EXPECT_EQ(avviato->Errori().find(kRifiuto), std::string::npos) << avviato->Errori();
     avviato->Ferma();
+    // Nothing of the default was made: the data folder is the copy's.
+    EXPECT_FALSE(fs::exists(casa + "Dorneval"));
+    EXPECT_EQ(ts::Contenuto(chiavetta).size(), 2u); // the program and its store
 }
 
-// An installed program without a record that serves does not start, and
-// says why and what to do; nor does one whose data folder, named by the
-// record or by DORNEVAL_HOME (a relative name counting from the folder it
-// was started in, the record notwithstanding), is not there. With no
-// display, each is said on the error stream only, with status 1.
-TEST_F(ProgrammaAvviato, InstalledWithoutAUsableRecordSaysWhyAndDoesNotStart) {
-    ts::Accounts utenti(1);
-    const std::string installato =
-        kRifiuto + "il programma \"" + programma +
-        "\" è installato, ma non sa quale sia la sua cartella dei dati: il file \"" + Risolto(installazione) +
-        "/CartellaDati.txt\", che la indica, ";
-    const std::string rimedio = ".\n\nEseguire di nuovo ./run.sh, che scrive quel file, oppure indicare la "
-                                "cartella dei dati in DORNEVAL_HOME.\n";
-    std::ofstream(base.path + "vero") << dati << "\n";
-    const struct {
-        const char* caso;
-        std::function<void()> prepara;
-        std::vector<std::string> env;
-        std::string errori;
-    } casi[] = {
-        {"missing", [] {}, {}, installato + "non esiste" + rimedio},
-        {"a link",
-         [&] { ASSERT_EQ(::symlink((base.path + "vero").c_str(), record.c_str()), 0); },
-         {},
-         installato + "è un collegamento, non un file" + rimedio},
-        {"too large",
-         [&] { Registra(dati + "\n" + std::string(8192, '\n')); },
-         {},
-         installato + "è troppo grande per indicare una cartella (più di 4 KiB)" + rimedio},
-        {"writable by a shared group",
-         [&] {
-             Registra(dati + "\n", 0664);
-             if (utenti.Made()) {
-                 ASSERT_EQ(::chown(record.c_str(), 0, utenti.Group()), 0);
-             }
-         },
-         {},
-         installato + "può essere modificato anche da altri utenti" + rimedio},
-        {"naming a folder that is not there",
-         [&] { Registra(base.path + "nessuna/\n"); },
-         {},
-         kRifiuto + "la cartella dei dati \"" + base.path + "nessuna/\" indicata nel file \"" +
-             Risolto(installazione) + "/CartellaDati.txt\" non esiste o non è raggiungibile.\n"},
-        {"DORNEVAL_HOME naming, from where it started, a folder that is not there",
-         [&] { Registra(dati + "\n"); },
-         {"DORNEVAL_HOME=../nessuna"},
-         kRifiuto + "la cartella dei dati \"" + base.path +
-             "nessuna/\" indicata in DORNEVAL_HOME non esiste o non è raggiungibile.\n"},
-    };
-    for (const auto& c : casi) {
-        if (std::string(c.caso) == "writable by a shared group" && !utenti.Made()) continue;
-        fs::remove(record);
-        c.prepara();
-        const auto avviato = Avvia(programma, altrove, c.env);
-        EXPECT_EQ(FinitoConUno(*avviato, c.caso), c.errori) << c.caso;
+// A data folder named in DORNEVAL_HOME (a relative name counting from the
+// folder the program was started in) must be there: it is never made. With
+// no display, the refusal is said on the error stream only, with status 1.
+TEST_F(ProgrammaAvviato, ADataFolderNamedThatIsNotThereIsRefusedAndNotMade) {
+    const auto avviato = Avvia(copia, altrove, {"DORNEVAL_HOME=../nessuna"});
+    EXPECT_EQ(FinitoConUno(*avviato, "named"),
+              kRifiuto + "la cartella dei dati \"" + base.path +
+                  "nessuna/\" indicata in DORNEVAL_HOME non esiste o non è raggiungibile.\n");
+    EXPECT_FALSE(fs::exists(base.path + "nessuna"));
+}
+
+// The program installed in a folder of root's (as the package installs it)
+// takes, as another account, the default data folder or the one that the
+// machine's record names, and gives a new folder the first-access store;
+// where the store cannot be made it says why (as root).
+TEST(ProgrammaInstallato, TakesTheDefaultOrTheMachineRecordsFolderAndMakesTheStore) {
+    ts::ControllaProgrammaInstallato(kProgramma);
+}
+
+// The same for the program of the package the release build makes,
+// extracted into a folder of root's. Without the package the test is
+// skipped, saying so, but fails where CI is set: there the package is built
+// before the tests.
+TEST(ProgrammaInstallato, FromThePackageTakesTheDefaultOrTheMachineRecordsFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the package's program is tried as root only";
+    const std::string pacchetto = DORNEVAL_PACKAGE;
+    if (!fs::exists(pacchetto)) {
+        if (std::getenv("CI")) FAIL() << "the package was not built: " << pacchetto;
+        GTEST_SKIP() << "the package was not built: " << pacchetto;
     }
-    if (!utenti.Made()) GTEST_SKIP() << "the record of a shared group was not tried: " << utenti.WhyNot();
+    ts::CartellaPrivata estratto;
+    ASSERT_FALSE(estratto.path.empty());
+    ASSERT_EQ(::chmod(estratto.path.c_str(), 0755), 0);
+    std::string errori;
+    ASSERT_EQ(ts::RunProgram({"dpkg-deb", "-x", pacchetto, estratto.path}, &errori), 0) << errori;
+    ts::ControllaProgrammaInstallato(estratto.path + "usr/bin/dorneval");
 }
 
 // With no display at all, or one that cannot be opened, the program says so
 // on the error stream and ends with status 1, never by Qt's abort: a copy
 // kept with its data in a folder of its own (which starts on that folder),
-// and an installed program that is refused, whose refusal comes first.
+// and one whose data folder is refused, whose refusal comes first.
 TEST_F(ProgrammaAvviato, WithoutADisplayEndsWithStatusOneSayingWhy) {
-    const std::string chiavetta = base.path + "chiavetta/";
-    fs::create_directories(chiavetta);
-    const std::string copia = Installa(chiavetta);
-    const std::string rifiuto =
-        kRifiuto + "il programma \"" + programma +
-        "\" è installato, ma non sa quale sia la sua cartella dei dati: il file \"" + Risolto(installazione) +
-        "/CartellaDati.txt\", che la indica, non esiste.\n\nEseguire di nuovo ./run.sh, "
-        "che scrive quel file, oppure indicare la cartella dei dati in DORNEVAL_HOME.\n";
+    std::ofstream(chiavetta + "unins000.dll") << "[Accesso]\r\nValore=\r\n";
+    const std::string rifiuto = kRifiuto + "la cartella dei dati \"" + base.path +
+                                "nessuna/\" indicata in DORNEVAL_HOME non esiste o non è raggiungibile.\n";
     const std::string schermo = SchermoLibero();
     ASSERT_FALSE(schermo.empty()) << "every X display tried is served here";
     const struct {
@@ -214,8 +202,12 @@ TEST_F(ProgrammaAvviato, WithoutADisplayEndsWithStatusOneSayingWhy) {
          {"WAYLAND_DISPLAY=nessuno", "QT_QPA_PLATFORM=wayland"},
          "",
          kSchermoChiuso},
-        {"refused, no display", programma, {}, rifiuto, rifiuto},
-        {"refused, a display not there", programma, {"DISPLAY=" + schermo}, rifiuto, kSchermoChiuso},
+        {"refused, no display", copia, {"DORNEVAL_HOME=../nessuna"}, rifiuto, rifiuto},
+        {"refused, a display not there",
+         copia,
+         {"DORNEVAL_HOME=../nessuna", "DISPLAY=" + schermo},
+         rifiuto,
+         kSchermoChiuso},
     };
     for (const auto& c : casi) {
         const auto avviato = Avvia(c.prog, altrove, c.env);

@@ -157,6 +157,16 @@ TEST_F(StartMenu, EveryHelpCommandShowsItsTitle) {
     EXPECT_EQ(h.ModalCount("TfrmGuida"), 15);
 }
 
+// The manual of an installed program lies in the package's data folder
+// beside the program's folder; a copy or a build has it beside itself.
+TEST(Manuale, OfAnInstalledProgramLiesInThePackagesDataFolder) {
+    EXPECT_EQ(PercorsoManuale("/usr/bin/", true), "/usr/share/dorneval/Guida.pdf");
+    EXPECT_EQ(PercorsoManuale("/opt/dorneval/bin/", true), "/opt/dorneval/share/dorneval/Guida.pdf");
+    EXPECT_EQ(PercorsoManuale("/media/chiavetta/Dorneval/", false), "/media/chiavetta/Dorneval/Guida.pdf");
+    EXPECT_EQ(PercorsoManuale("/home/u/dorneval/build/release/", false),
+              "/home/u/dorneval/build/release/Guida.pdf");
+}
+
 TEST_F(StartMenu, GeneralHelpShowsItsParagraphsAndOpensTheManual) {
     h.OnModal<TfrmGuida>([&](TfrmGuida& g) {
         EXPECT_EQ(g.Caption(), " Guida all'utilizzo del software");
@@ -174,15 +184,16 @@ TEST_F(StartMenu, GeneralHelpShowsItsParagraphsAndOpensTheManual) {
     });
     h.Click(frmAvvio->imgGuida);
     ASSERT_EQ(h.ShellOpened().size(), 1u);
-    EXPECT_EQ(h.ShellOpened()[0], rtl::ProgramFolder() + "Guida.pdf");
+    const std::string manuale = PercorsoManuale(rtl::ProgramFolder(), rtl::ProgramInstalled());
+    EXPECT_EQ(h.ShellOpened()[0], manuale);
 
     // Without a PDF viewer the link says so; the help stays open.
     h.SetDesktopOpens(false);
     h.OnModal<TfrmGuida>([&](TfrmGuida& g) {
-        h.ExpectMessage(ui::DialogType::Warning,
-                        "Attenzione: nessun programma ha potuto aprire il file \"" + rtl::ProgramFolder() +
-                            "Guida.pdf\".\n\r\n\rPer aprirlo è necessario installare "
-                            "un programma adatto a questo tipo di file.");
+        h.ExpectMessage(ui::DialogType::Warning, "Attenzione: nessun programma ha potuto aprire il file \"" +
+                                                     manuale +
+                                                     "\".\n\r\n\rPer aprirlo è necessario installare "
+                                                     "un programma adatto a questo tipo di file.");
         h.Click(g.imgPDF);
         h.Verify();
         EXPECT_TRUE(g.Visible());

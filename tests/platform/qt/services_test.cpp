@@ -324,7 +324,7 @@ TEST(Services, StandardDialogsLeaveNoTextInEnglish) {
 }
 
 // The open and save dialogs open large enough for every column of the file
-// list to read whole, sizes and dates written in Italian.
+// list to read whole, whoever runs them, sizes and dates written in Italian.
 TEST(Services, FileDialogColumnsReadWhole) {
     QtApplication();
     ui::Application app;
@@ -370,12 +370,22 @@ TEST(Services, FileDialogColumnsReadWhole) {
         }
     }
     EXPECT_LE(total, view.viewport()->width()); // no scrolling sideways
+    // A place reads whole, unless the file list took the room (the home
+    // bears the account's name, as long as it may be): then it is cut short
+    // and its tooltip names it whole. Either way the list of places keeps
+    // room for a few letters of each.
     auto* places = dialog.findChild<QListView*>("sidebar");
     ASSERT_NE(places, nullptr);
+    EXPECT_NE(places->textElideMode(), Qt::ElideNone);
     for (int row = 0; row < places->model()->rowCount(); ++row) {
         const QModelIndex place = places->model()->index(row, 0);
-        EXPECT_LE(places->sizeHintForIndex(place).width(), places->viewport()->width())
-            << place.data().toString().toStdString();
+        const QString name = place.data().toString();
+        EXPECT_GE(places->viewport()->width(), places->fontMetrics().averageCharWidth() * 10)
+            << name.toStdString();
+        if (places->sizeHintForIndex(place).width() <= places->viewport()->width()) continue;
+        EXPECT_TRUE(place.data(Qt::ToolTipRole).toString().endsWith(name))
+            << name.toStdString() << " has the tooltip "
+            << place.data(Qt::ToolTipRole).toString().toStdString();
     }
     QModelIndex jpg;
     for (int row = 0; row < 3; ++row)

@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
+#include "tests/support/MachineRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -43,200 +44,16 @@ std::vector<std::string> FilesOnceRemoved(const std::string& folder) {
 }
 } // namespace
 
-// The folder that DORNEVAL_HOME names is the data folder, whatever lies
-// beside the program; a relative name counts from the folder the program was
-// started in, and one that cannot be counted from it stays relative.
-TEST(DataFolder, IsTheFolderThatDornevalHomeNames) {
-    TempFolder tmp;
-    const std::string program = tmp / "programma/";
-    CreateFolders(program);
-    TempFolder::Put(program + std::string(kDataFolderRecord), "/srv/registrata/\n");
-    const struct {
-        const char* named;
-        std::string start;
-        std::string folder;
-    } cases[] = {
-        {"/srv/dati", "/home/u", "/srv/dati/"},
-        {"/srv/Parco auto/./dati/", "/home/u", "/srv/Parco auto/dati/"},
-        {"dati", "/home/u/lavoro", "/home/u/lavoro/dati/"},
-        {"../dati/", "/home/u/lavoro", "/home/u/dati/"},
-        {"dati", "", "dati/"},
-    };
-    for (const auto& c : cases)
-        for (const std::string& installation : {std::string("/altrove/"), program}) {
-            const DataFolderChoice choice = ChooseDataFolder(c.named, c.start, program, installation);
-            EXPECT_EQ(choice.origin, DataFolderOrigin::Named) << c.named;
-            EXPECT_EQ(choice.folder, c.folder) << c.named << " from " << c.start;
-        }
-}
-
-namespace {
-// The data folder that the program in a fresh folder of `tmp` is given,
-// installed by the record that `make` puts beside it (at the path handed).
-DataFolderChoice WithRecord(const TempFolder& tmp, const std::function<void(const std::string&)>& make) {
-    static int n = 0;
-    const std::string program = tmp / ("programma" + std::to_string(++n) + "/");
-    CreateFolders(program);
-    const std::string record = program + std::string(kDataFolderRecord);
-    make(record);
-    const DataFolderChoice choice = ChooseDataFolder("", "/home/u", program, "/altrove/");
-    EXPECT_EQ(choice.record, record);
-    return choice;
-}
-
-const std::string kNotAPath = "non contiene il percorso assoluto di una cartella, su una riga";
-const std::string kTooLarge = "è troppo grande per indicare una cartella (più di 4 KiB)";
-const std::string kOthersMayChange = "può essere modificato anche da altri utenti";
-} // namespace
-
-// A program with the record beside it is installed, and takes the folder
-// that the record names: one absolute path on one line, of 4 KiB at most.
-// A record that is not that, or that is not a plain file of the user's
-// alone, names nothing; the program then has no data folder at all, never
-// its own.
-TEST(DataFolder, OfAnInstalledProgramIsTheOneItsRecordNames) {
-    TempFolder tmp;
-    const auto put = [](std::string bytes, mode_t mode = 0644) {
-        return [bytes, mode](const std::string& record) {
-            TempFolder::Put(record, bytes);
-            ASSERT_EQ(::chmod(record.c_str(), mode), 0);
-        };
-    };
-    const std::string longest = "/" + std::string(4094, 'a');
-    TempFolder::Put(tmp / "vero", "/srv/dati/\n");
-    const struct {
-        const char* what;
-        std::function<void(const std::string&)> make;
-        std::string folder;  // or
-        std::string problem; // when none is named
-    } cases[] = {
-        {"as installed", put("/srv/dati/\n"), "/srv/dati/", ""},
-        {"no slash, no line end", put("/srv/Parco auto/dati"), "/srv/Parco auto/dati/", ""},
-        {"4 KiB", put(longest + "\n"), longest + "/", ""},
-        {"a byte more", put(longest + "a\n"), "", kTooLarge},
-        {"far more", put(std::string(1 << 20, '/')), "", kTooLarge},
-        {"relative", put("dati/\n"), "", kNotAPath},
-        {"two lines", put("/srv/a/\n/srv/b/\n"), "", kNotAPath},
-        {"empty", put(""), "", kNotAPath},
-        {"a NUL", put(std::string("/srv/a\0b\n", 9)), "", kNotAPath},
-        {"others may write", put("/srv/dati/\n", 0666), "", kOthersMayChange},
-        {"a link", [&](const std::string& r) { ASSERT_EQ(::symlink((tmp / "vero").c_str(), r.c_str()), 0); },
-         "", "è un collegamento, non un file"},
-        {"a folder", [](const std::string& r) { CreateFolders(r); }, "", "non è un file ordinario"},
-        {"a FIFO", [](const std::string& r) { ASSERT_EQ(::mkfifo(r.c_str(), 0644), 0); }, "",
-         "non è un file ordinario"},
-    };
-    for (const auto& c : cases) {
-        const DataFolderChoice choice = WithRecord(tmp, c.make);
-        EXPECT_EQ(choice.origin, c.problem.empty() ? DataFolderOrigin::Record : DataFolderOrigin::None)
-            << c.what;
-        EXPECT_EQ(choice.folder, c.folder) << c.what;
-        EXPECT_EQ(choice.problem, c.problem) << c.what;
-        EXPECT_EQ(choice.err, 0) << c.what;
-    }
-}
-
-// A record that another account owns, or may change through a group that
-// holds others, names nothing (as root, with accounts of the test's own).
-TEST(DataFolder, OfAnInstalledProgramIsNoneWhenAnotherAccountMayChangeItsRecord) {
-    ts::Accounts accounts(1);
-    if (!accounts.Made()) GTEST_SKIP() << accounts.WhyNot();
-    TempFolder tmp;
-    const struct {
-        const char* what;
-        uid_t owner;
-        gid_t group;
-        mode_t mode;
-        std::string problem;
-    } cases[] = {
-        {"another owner", accounts.User(0), 0, 0644, "appartiene a un altro utente"},
-        {"a shared group that may write", 0, accounts.Group(), 0664, kOthersMayChange},
-        {"a shared group that may read", 0, accounts.Group(), 0644, ""},
-    };
-    for (const auto& c : cases) {
-        const DataFolderChoice choice = WithRecord(tmp, [&](const std::string& record) {
-            TempFolder::Put(record, "/srv/dati/\n");
-            ASSERT_EQ(::chown(record.c_str(), c.owner, c.group), 0);
-            ASSERT_EQ(::chmod(record.c_str(), c.mode), 0);
-        });
-        EXPECT_EQ(choice.origin, c.problem.empty() ? DataFolderOrigin::Record : DataFolderOrigin::None)
-            << c.what;
-        EXPECT_EQ(choice.problem, c.problem) << c.what;
-    }
-}
-
-// Without a record, a program in the installation folder (under any
-// spelling) has no data folder; anywhere else, as a copy kept with its data
-// on a stick, its own folder is its data folder.
-TEST(DataFolder, WithoutARecordIsTheProgramsOwnFolderOutsideTheInstallation) {
-    TempFolder tmp;
-    const std::string program = tmp / "dorneval/";
-    CreateFolders(program);
-    ASSERT_EQ(::symlink((tmp / "dorneval").c_str(), (tmp / "collegata").c_str()), 0);
-    const struct {
-        std::string installation;
-        DataFolderOrigin origin;
-    } cases[] = {
-        {"/altrove/dorneval/", DataFolderOrigin::Program},
-        {"", DataFolderOrigin::Program},
-        {tmp / "dorneval/", DataFolderOrigin::None},
-        {tmp / "dorneval", DataFolderOrigin::None},
-        {tmp / "collegata/", DataFolderOrigin::None},
-        {tmp / "collegata/../dorneval/", DataFolderOrigin::None},
-    };
-    for (const auto& c : cases) {
-        const DataFolderChoice choice = ChooseDataFolder("", "/home/u", program, c.installation);
-        EXPECT_EQ(choice.origin, c.origin) << c.installation;
-        if (c.origin == DataFolderOrigin::Program) {
-            EXPECT_EQ(choice.folder, program);
-        } else {
-            EXPECT_EQ(choice.folder, "");
-            EXPECT_EQ(choice.record, program + std::string(kDataFolderRecord));
-            EXPECT_EQ(choice.problem, "non esiste");
-        }
-    }
-}
-
-// This test program, not installed, keeps its data in its own folder; the
-// choice is made once for the run: neither DORNEVAL_HOME set later nor
-// another current folder moves it, only a test does, until reset.
-TEST(DataFolder, IsTheFolderOfTheExecutableChosenOnceUnlessATestMovesIt) {
-    unsetenv("DORNEVAL_HOME");
-    const std::string folder = DataFolder();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.back(), '/');
-    EXPECT_TRUE(FileExists(folder + "test_rtl")); // this very program
-    EXPECT_EQ(ChosenDataFolder().origin, DataFolderOrigin::Program);
-    EXPECT_EQ(ProgramFolder(), folder);
-    EXPECT_EQ(ProgramFile(), folder + "test_rtl");
-    EXPECT_EQ(DataPath("Conducenti.pro"), folder + "Conducenti.pro");
-    EXPECT_EQ(NamedDataFolder(), "");
-
-    char here[PATH_MAX];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    setenv("DORNEVAL_HOME", "/srv/dati", 1);
-    ASSERT_EQ(chdir("/"), 0);
-    EXPECT_EQ(DataFolder(), folder);
-    EXPECT_EQ(NamedDataFolder(), "");
-    ASSERT_EQ(chdir(here), 0);
-    unsetenv("DORNEVAL_HOME");
-
-    SetDataFolderForTesting("/tmp/somewhere");
-    EXPECT_EQ(DataFolder(), "/tmp/somewhere/");
-    EXPECT_EQ(DataPath("x.ini"), "/tmp/somewhere/x.ini");
-    SetDataFolderForTesting("/tmp/other/");
-    EXPECT_EQ(DataFolder(), "/tmp/other/");
-    ResetDataFolder();
-    EXPECT_EQ(DataFolder(), folder);
-}
-
-// Run by the test below, in a copy of this program: as another account that
-// cannot search the program's folder (so that no data folder can be chosen),
-// it writes, reads and lists files outside the data folder.
+// Run by the test below, in a copy of this program installed in a folder of
+// root's: as another account, with a machine's record that cannot serve (a
+// link, in a private /etc) so that no data folder can be chosen, it writes,
+// reads and lists files outside the data folder.
 TEST(DataFolderHeld, FilesOutsideItServeARunThatHasNone) {
     const char* folder = std::getenv("DORNEVAL_TEST_OUTSIDE");
     if (!folder) GTEST_SKIP() << "run by DataFolder.FilesOutsideItServeARunThatHasNone";
     ts::Bounded([&] {
+        ASSERT_TRUE(ts::PrivateEtc());
+        ASSERT_EQ(::symlink("/nessuno", ts::kMachineRecordPath), 0);
         ts::BecomeUser(61050, 61050);
         EXPECT_EQ(DataFolderIfAny(), "");
         const std::string file = std::string(folder) + "/prova.ini";
@@ -247,10 +64,10 @@ TEST(DataFolderHeld, FilesOutsideItServeARunThatHasNone) {
     });
 }
 
-// A program kept in a folder other accounts may not search (a build tree in
-// a private temporary folder) has no data folder for them; the file layer
-// still serves them everywhere else.
+// An installed program whose machine's record cannot serve has no data
+// folder; the file layer still serves it everywhere else.
 TEST(DataFolder, FilesOutsideItServeARunThatHasNone) {
+    if (const std::string why = ts::PrivateEtcRefused(); !why.empty()) GTEST_SKIP() << why;
     TempFolder tmp;
     // The private folder is closed to the other account; the one outside is
     // reached through a folder it may search.

@@ -1,0 +1,303 @@
+#include "platform/rtl/DataFolder.h"
+
+#include "platform/rtl/FileIo.h"
+#include "platform/rtl/Sharing.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace rtl {
+
+namespace {
+
+std::optional<std::string> dataFolderOverride;
+Fd heldDataFolder; // the data folder held by HoldDataFolder
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string ExecutableFile() {
+    std::string buf(PATH_MAX, '\0');
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n <= 0) Fail("Impossibile determinare la cartella del programma", "/proc/self/exe", errno);
+    buf.resize(static_cast<std::size_t>(n));
+    return buf;
+}
+
+} // namespace
+
+std::string ProgramFile() {
+    static const std::string file = ExecutableFile();
+    return file;
+}
+
+std::string ProgramFolder() {
+    const std::string& file = ProgramFile();
+    return file.substr(0, file.rfind('/') + 1);
+}
+
+bool WrittenByRootAlone(int fd) {
+    struct stat st {};
+    // Judged as root would be: any writer but root, an ACL entry's included.
+    return ::fstat(fd, &st) == 0 && st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+           !OthersMayWriteOpened(fd, Identity{0, 0, {}, std::nullopt});
+}
+
+bool InstalledIn(const std::string& programFolder) {
+    if (programFolder.empty()) return false;
+    const Fd folder(::open(programFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return folder.Get() >= 0 && WrittenByRootAlone(folder.Get());
+}
+
+bool ProgramInstalled() {
+    static const bool installed = InstalledIn(ProgramFolder());
+    return installed;
+}
+
+bool IsDataFileName(std::string_view name) {
+    if (name == "unins000.dll") return true;
+    for (const std::string_view extension : {".pro", ".fdm", ".vis", ".pln"})
+        if (name.size() > extension.size() && name.ends_with(extension)) return true;
+    return false;
+}
+
+bool HoldsData(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir))
+        if (IsDataFileName(entry->d_name)) {
+            found = true;
+            break;
+        }
+    ::closedir(dir);
+    return found;
+}
+
+namespace {
+
+// A record naming a folder is one path, a line end and a few comments: a
+// few KiB at most.
+constexpr std::size_t kRecordMax = 4096;
+
+// `name` as an absolute folder with its trailing "/", a relative name
+// counting from `base`; `name` as it is when it is relative and there is no
+// `base` to count from.
+std::string AbsoluteFolder(std::string_view name, const std::string& base) {
+    std::filesystem::path path(name);
+    if (path.is_relative()) {
+        if (base.empty()) return WithSeparator(std::string(name));
+        path = std::filesystem::path(base) / path;
+    }
+    return WithSeparator(path.lexically_normal().string());
+}
+
+// The default data folder of the user whose home is `home`.
+DataFolderChoice Default(const std::string& home) {
+    DataFolderChoice choice;
+    choice.origin = DataFolderOrigin::Default;
+    choice.folder = WithSeparator(home) + std::string(kDefaultDataFolder) + "/";
+    return choice;
+}
+
+// The lines of a record that are neither blank nor comments, each without
+// its line end (and a carriage return before it, as an editor of another
+// system leaves).
+std::vector<std::string> RecordLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The data folder that the machine's record names, or the default when it
+// names none. The record is opened without following a link and checked on
+// what was opened, so that no name swapped meanwhile leads elsewhere.
+DataFolderChoice FromMachineRecord(const std::string& record, const std::string& home) {
+    DataFolderChoice choice;
+    choice.record = record;
+    const auto refused = [&](std::string problem, int err = 0) {
+        choice.origin = DataFolderOrigin::None;
+        choice.problem = std::move(problem);
+        choice.err = err;
+        return choice;
+    };
+    constexpr std::string_view unreadable = "non può essere letto";
+    const Fd fd(::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        const int err = errno;
+        if (err == ENOENT) {
+            return Default(home);
+        }
+        if (err == ELOOP) return refused("è un collegamento, non un file");
+        return refused(std::string(unreadable), err);
+    }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) return refused(std::string(unreadable), errno);
+    if (!S_ISREG(st.st_mode)) return refused("non è un file ordinario");
+    if (st.st_uid != 0) return refused("non appartiene all'amministratore del sistema (root)");
+    if (!WrittenByRootAlone(fd.Get())) return refused("può essere modificato anche da altri utenti");
+    const std::string tooLarge =
+        "è troppo grande per indicare una cartella (più di " + std::to_string(kRecordMax / 1024) + " KiB)";
+    if (st.st_size > off_t(kRecordMax)) return refused(tooLarge);
+    // Bounded, should the file grow after fstat.
+    std::string text(kRecordMax + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd.Get(), text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refused(std::string(unreadable), errno);
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    if (got > kRecordMax) return refused(tooLarge);
+    text.resize(got);
+    if (text.find('\0') != std::string::npos) return refused("non è un file di testo");
+    const std::vector<std::string> lines = RecordLines(text);
+    if (lines.empty()) {
+        return Default(home);
+    }
+    if (lines.size() > 1) return refused("indica più di una cartella");
+    if (lines.front().front() != '/') return refused("non indica la cartella con un percorso assoluto");
+    choice.origin = DataFolderOrigin::MachineRecord;
+    choice.folder = AbsoluteFolder(lines.front(), {});
+    return choice;
+}
+
+} // namespace
+
+DataFolderChoice ChooseDataFolder(std::string_view named, const std::string& startFolder,
+                                  const std::string& programFolder, const std::string& home,
+                                  const std::string& machineRecord) {
+    DataFolderChoice choice;
+    if (!named.empty()) {
+        choice.origin = DataFolderOrigin::Named;
+        choice.folder = AbsoluteFolder(named, startFolder);
+    } else if (InstalledIn(programFolder)) {
+        choice = FromMachineRecord(machineRecord, home);
+    } else if (HoldsData(programFolder)) {
+        choice.origin = DataFolderOrigin::Program;
+        choice.folder = WithSeparator(programFolder);
+    } else {
+        choice = Default(home);
+    }
+    return choice;
+}
+
+const DataFolderChoice& ChosenDataFolder() {
+    static const DataFolderChoice choice = [] {
+        const char* named = std::getenv("DORNEVAL_HOME");
+        std::error_code ec;
+        const std::string start = std::filesystem::current_path(ec).string();
+        return ChooseDataFolder(named ? named : "", ec ? std::string() : start, ProgramFolder(), HomeFolder(),
+                                std::string(kMachineRecord));
+    }();
+    return choice;
+}
+
+std::string NamedDataFolder() {
+    const DataFolderChoice& choice = ChosenDataFolder();
+    return choice.origin == DataFolderOrigin::Named ? choice.folder : std::string();
+}
+
+std::string DataFolderIfAny() {
+    if (dataFolderOverride) return *dataFolderOverride;
+    return ChosenDataFolder().folder;
+}
+
+std::string DataFolder() {
+    if (dataFolderOverride) return *dataFolderOverride;
+    const DataFolderChoice& choice = ChosenDataFolder();
+    if (choice.origin == DataFolderOrigin::None)
+        Fail("Impossibile determinare la cartella dei dati dal file", choice.record,
+             choice.err != 0 ? ErrnoText(choice.err) : "Il file " + choice.problem + ".");
+    return choice.folder;
+}
+
+std::string HomeFolder() {
+    std::string home = "/";
+    if (const char* named = std::getenv("HOME"); named && *named == '/') {
+        home = named;
+    } else {
+        std::vector<char> buf(16384);
+        passwd pw{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+            *found->pw_dir == '/')
+            home = found->pw_dir;
+    }
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    return home;
+}
+
+std::string DesktopDataFolder() {
+    const auto oneSlash = [](std::string folder) {
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder == "/" ? folder : folder + "/";
+    };
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data == '/') return oneSlash(data);
+    const char* home = std::getenv("HOME");
+    if (home && *home) return oneSlash(home) + ".local/share/";
+    return {};
+}
+
+std::string InstallationFolder() {
+    const std::string data = DesktopDataFolder();
+    return data.empty() ? data : data + "dorneval/";
+}
+
+std::string DataPath(std::string_view name) {
+    return DataFolder() + std::string(name);
+}
+
+void SetDataFolderForTesting(std::string_view folder) {
+    heldDataFolder.Reset();
+    dataFolderOverride = WithSeparator(std::string(folder));
+}
+
+void ResetDataFolder() {
+    heldDataFolder.Reset();
+    dataFolderOverride.reset();
+}
+
+void HoldDataFolder(const std::string& folder) {
+    std::string named = folder;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    if (!ec) named = absolute.lexically_normal().string();
+    named = WithSeparator(named);
+    Fd held = OpenFolderOnTheWay(named, "Impossibile aprire la cartella dei dati");
+    ResetDataFolder();
+    heldDataFolder = std::move(held);
+    dataFolderOverride = named;
+}
+
+int HeldDataFolder() {
+    return heldDataFolder.Get();
+}
+
+} // namespace rtl

@@ -1,0 +1,142 @@
+#pragma once
+// Where the program lies and which data folder a run uses: every file of the
+// program but those the user picks lies in the data folder, apart from the
+// program's own files.
+//
+// The data folder is chosen once, by ChooseDataFolder alone:
+// 1. the folder that DORNEVAL_HOME names;
+// 2. else, for an installed program (one in a folder of root's that nobody
+//    else may write, as /usr/bin), the folder that the machine's record
+//    (kMachineRecord) names, or the default when it names none;
+// 3. else, for a copy of the program kept with its data (its folder holds
+//    the password store or an archive), its own folder;
+// 4. else the default, the folder "Dorneval" in the user's home, which the
+//    first start makes when it is missing.
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace rtl {
+
+// The folder of the running executable, with its trailing "/": where the
+// program's own files lie, apart from the data.
+std::string ProgramFolder();
+// The running executable's file, as the system resolved it when it started.
+std::string ProgramFile();
+
+// True when the file or folder open as `fd` is root's and nobody but root
+// may write it: no write bit for its group or others, and no ACL entry that
+// lets another user or group write (OthersMayWriteOpened, Sharing.h). The
+// one test of a place that only the system's administrator changes.
+bool WrittenByRootAlone(int fd);
+// True when the program lying in `programFolder` is installed: that folder
+// (as the system resolves it) is WrittenByRootAlone, as /usr/bin is.
+bool InstalledIn(const std::string& programFolder);
+// InstalledIn(ProgramFolder()), decided once for the run.
+bool ProgramInstalled();
+
+// True for the name of the password store "unins000.dll" or of an archive
+// ("*.pro", "*.fdm", "*.vis", "*.pln"): the files a data folder is known by.
+bool IsDataFileName(std::string_view name);
+// True when the folder holds something under such a name: a folder kept with
+// its data. False for a folder that cannot be read.
+bool HoldsData(const std::string& folder);
+
+// The machine's record of an installed program's data folder, which the
+// system's administrator edits: blank lines and lines starting with "#" are
+// ignored; another line, at most one, is the absolute path of the data
+// folder.
+inline constexpr std::string_view kMachineRecord = "/etc/dorneval/CartellaDati.txt";
+// The default data folder's name in the user's home.
+inline constexpr std::string_view kDefaultDataFolder = "Dorneval";
+
+// Where the data folder of a run is learnt from.
+enum class DataFolderOrigin {
+    Named,         // DORNEVAL_HOME
+    MachineRecord, // the machine's record, for an installed program
+    Program,       // the program's own folder: a copy kept with its data
+    Default,       // the folder "Dorneval" in the user's home
+    None,          // an installed program whose record cannot serve: no data folder
+};
+
+// The data folder of a run, and where it was learnt from.
+struct DataFolderChoice {
+    DataFolderOrigin origin = DataFolderOrigin::None;
+    // The data folder, absolute, with its trailing "/"; empty for None.
+    std::string folder;
+    // For MachineRecord and None: the record's path.
+    std::string record;
+    // For None: why the record cannot serve, in Italian words that follow
+    // its name ("è un collegamento, non un file"); and the system's reason,
+    // when there is one (an errno value, else 0).
+    std::string problem;
+    int err = 0;
+};
+
+// The data folder of the program lying in `programFolder` (absolute, with
+// its trailing "/"), started in `startFolder` with DORNEVAL_HOME set to
+// `named` (empty: nothing named), for the user whose home is `home`, on a
+// machine whose record lies at `machineRecord`:
+// - the folder named (a relative name counts from `startFolder`);
+// - else, for a program InstalledIn `programFolder`, the folder that the
+//   record names. The record serves only when it is a regular file (not a
+//   link) that is WrittenByRootAlone, of 4 KiB at most, holding at most one
+//   line that is neither blank nor a comment, an absolute path; otherwise
+//   there is none (None). A record that is missing, or that holds only
+//   blank and comment lines, names nothing: the default;
+// - else, when `programFolder` HoldsData, that folder;
+// - else the default: `home` + "/Dorneval/".
+// It reads the record and the program's folder, and changes nothing.
+DataFolderChoice ChooseDataFolder(std::string_view named, const std::string& startFolder,
+                                  const std::string& programFolder, const std::string& home,
+                                  const std::string& machineRecord);
+// The choice for this run (ChooseDataFolder for DORNEVAL_HOME, the current
+// folder, ProgramFolder(), HomeFolder() and kMachineRecord), made at its
+// first use and kept for the run, whatever the environment or the current
+// folder become: the program makes it first of all.
+const DataFolderChoice& ChosenDataFolder();
+// The data folder, with its trailing "/": every file of the program but those
+// the user picks lies there. It is ChosenDataFolder()'s, unless a test or a
+// run that holds it set another (below). Raises FileError when the run has
+// none.
+std::string DataFolder();
+// The data folder that DORNEVAL_HOME names, as ChosenDataFolder() gives it;
+// empty when none is named.
+std::string NamedDataFolder();
+// The data folder as DataFolder() gives it, or empty where there is none (an
+// installed program whose record cannot serve, which does not start): for
+// what only asks whether a path lies in it.
+std::string DataFolderIfAny();
+// DataFolder() + name.
+std::string DataPath(std::string_view name);
+// For tests only: the data folder becomes `folder` (a trailing "/" is added
+// when missing) until ResetDataFolder(). Nothing else changes it but
+// HoldDataFolder.
+void SetDataFolderForTesting(std::string_view folder);
+void ResetDataFolder();
+// For a run that must not be led elsewhere while it works in the data
+// folder: the data folder becomes `folder` (a relative name counts from the
+// current folder), opened here once and reached through that descriptor by
+// every later access, so that a folder swapped for a link meanwhile leads
+// nothing elsewhere. On the way to it, a link in a folder that other
+// accounts may write is followed only when it belongs to this user or to
+// root. Raises FileError, and changes nothing, when the folder cannot be
+// opened so. ResetDataFolder() lets it go.
+void HoldDataFolder(const std::string& folder);
+
+// The user's home folder, without a trailing "/": HOME when it is an
+// absolute path, else the account's home in the password database, else
+// "/".
+std::string HomeFolder();
+
+// The per-account installer's places (tools/install), which nothing else
+// uses: the user's folder of the desktop's data, with its trailing "/"
+// ($XDG_DATA_HOME when it is an absolute path, otherwise ~/.local/share/;
+// empty when neither is set), the folder it installs into
+// (DesktopDataFolder() + "dorneval/", or empty), and the record it writes
+// there. The program never reads that record.
+std::string DesktopDataFolder();
+std::string InstallationFolder();
+inline constexpr std::string_view kDataFolderRecord = "CartellaDati.txt";
+
+} // namespace rtl

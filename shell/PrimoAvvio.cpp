@@ -1,0 +1,94 @@
+#include "shell/PrimoAvvio.h"
+
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/Files.h"
+#include "shell/Crypt.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+const std::string kRifiuto = "Dorneval non viene avviato: ";
+
+// A name for the shell, between single quotes.
+std::string TraApici(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// The folder without its trailing "/", as a command names it.
+std::string SenzaBarra(std::string cartella) {
+    if (cartella.size() > 1 && cartella.back() == '/') cartella.pop_back();
+    return cartella;
+}
+
+// Why the default folder `cartella` cannot be made; empty when it is there
+// or has been made. Anything in its place is left to the check of the
+// folder's existence.
+std::string CreaPredefinita(const std::string& cartella) {
+    struct stat st {};
+    if (::lstat(SenzaBarra(cartella).c_str(), &st) == 0) return {};
+    // The user's own: its files are the user's alone until the folder is
+    // set up for sharing.
+    if (::mkdir(SenzaBarra(cartella).c_str(), 0700) == 0 || errno == EEXIST) return {};
+    return kRifiuto + "la cartella dei dati \"" + cartella + "\" non esiste e non può essere creata.\n" +
+           rtl::ErrnoText(errno);
+}
+
+// Whether the folder holds the store or an archive; an error number when it
+// cannot be read.
+int ContieneDati(const std::string& cartella, bool& contiene) {
+    contiene = false;
+    DIR* dir = ::opendir(cartella.c_str());
+    if (!dir) return errno;
+    errno = 0;
+    while (const dirent* voce = ::readdir(dir))
+        if (rtl::IsDataFileName(voce->d_name)) {
+            contiene = true;
+            break;
+        }
+    const int err = contiene ? 0 : errno;
+    ::closedir(dir);
+    return err;
+}
+
+} // namespace
+
+std::string PrimoAvvio(const rtl::DataFolderChoice& dati) {
+    if (dati.origin == rtl::DataFolderOrigin::Default)
+        if (std::string motivo = CreaPredefinita(dati.folder); !motivo.empty()) return motivo;
+    const std::string cartella = rtl::DataFolder();
+    bool contiene = false;
+    if (const int err = ContieneDati(cartella, contiene); err != 0)
+        return kRifiuto + "la cartella dei dati \"" + cartella + "\" non può essere letta.\n" +
+               rtl::ErrnoText(err);
+    if (contiene) return {};
+    // Whether the file layer refused the store because the folder is not
+    // set up for sharing: it tells so through the notice.
+    bool nonPredisposta = false;
+    rtl::SetUnsharedFolderNotice([&](const std::string&) { nonPredisposta = true; });
+    std::string motivo;
+    try {
+        rtl::WriteWholeFile(cartella + "unins000.dll",
+                            "[Accesso]\r\nValore=" + EncodePassword(kPasswordPrimoAccesso) + "\r\n");
+    } catch (const rtl::FileError& e) {
+        motivo = kRifiuto + "nella cartella dei dati \"" + cartella +
+                 "\" non può essere creato il file delle password \"unins000.dll\", con la password del "
+                 "primo accesso.\n" +
+                 e.what();
+    }
+    rtl::SetUnsharedFolderNotice({});
+    if (nonPredisposta) {
+        const std::string nome = TraApici(SenzaBarra(cartella));
+        motivo += "\n\nPer predisporre la cartella alla condivisione, l'amministratore del sistema "
+                  "inserisca in un gruppo gli utenti che la usano ed esegua, "
+                  "indicando quel gruppo:\n"
+                  "chgrp -R <gruppo> " +
+                  nome + "\nchmod -R g+rwX " + nome + "\nfind " + nome + " -type d -exec chmod g+s {} +";
+    }
+    return motivo;
+}

@@ -1,0 +1,296 @@
+// Which data folder a run takes: the one named, an installed program's from
+// the machine's record or the default, a copy's own when it is kept with its
+// data.
+#include "platform/rtl/DataFolder.h"
+
+#include "platform/rtl/Files.h"
+
+#include "TempFolder.h"
+#include "tests/support/Accounts.h"
+#include "tests/support/Bounded.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace rtl;
+
+namespace {
+
+const std::string kHome = "/home/u";
+const std::string kDefault = "/home/u/Dorneval/";
+
+// A folder of `tmp` for a copy of the program: one that is not root's, so
+// that it is never taken for an installed program's, even as root.
+std::string CopyFolder(const TempFolder& tmp, const std::string& name) {
+    const std::string folder = tmp / (name + "/");
+    std::filesystem::create_directories(folder);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    }
+    return folder;
+}
+
+} // namespace
+
+// The folder that DORNEVAL_HOME names is the data folder, whatever the
+// program is and whatever lies beside it; a relative name counts from the
+// folder the program was started in, and one that cannot be counted from it
+// stays relative.
+TEST(DataFolder, IsTheFolderThatDornevalHomeNames) {
+    TempFolder tmp;
+    const std::string copy = CopyFolder(tmp, "copia");
+    TempFolder::Put(copy + "unins000.dll", "");
+    const struct {
+        const char* named;
+        std::string start;
+        std::string folder;
+    } cases[] = {
+        {"/srv/dati", "/home/u", "/srv/dati/"},
+        {"/srv/Parco auto/./dati/", "/home/u", "/srv/Parco auto/dati/"},
+        {"dati", "/home/u/lavoro", "/home/u/lavoro/dati/"},
+        {"../dati/", "/home/u/lavoro", "/home/u/dati/"},
+        {"dati", "", "dati/"},
+    };
+    for (const auto& c : cases)
+        for (const std::string& program : {std::string("/usr/bin/"), copy, tmp / "nessuna/"}) {
+            const DataFolderChoice choice =
+                ChooseDataFolder(c.named, c.start, program, kHome, tmp / "record");
+            EXPECT_EQ(choice.origin, DataFolderOrigin::Named) << c.named;
+            EXPECT_EQ(choice.folder, c.folder) << c.named << " from " << c.start;
+        }
+}
+
+// A program is installed in a folder of root's that nobody else may write,
+// by its mode or by an ACL entry (as root, for the folders of root's made
+// here; /usr/bin for any user).
+TEST(DataFolder, AProgramIsInstalledInAFolderThatOnlyRootMayWrite) {
+    EXPECT_TRUE(InstalledIn("/usr/bin/"));
+    TempFolder tmp;
+    EXPECT_FALSE(InstalledIn(CopyFolder(tmp, "copia")));
+    EXPECT_FALSE(InstalledIn(tmp / "nessuna/"));
+    if (::geteuid() != 0) GTEST_SKIP() << "folders of root's are made only as root";
+    const auto folder = [&](const std::string& name, mode_t mode) {
+        const std::string f = tmp / (name + "/");
+        std::filesystem::create_directories(f);
+        EXPECT_EQ(::chmod(f.c_str(), mode), 0);
+        return f;
+    };
+    EXPECT_TRUE(InstalledIn(folder("radice", 0755)));
+    EXPECT_TRUE(InstalledIn(folder("chiusa", 0700)));
+    EXPECT_FALSE(InstalledIn(folder("gruppo", 0775)));
+    EXPECT_FALSE(InstalledIn(folder("tutti", 0757)));
+    EXPECT_FALSE(InstalledIn(folder("temporanea", 01777)));
+    const std::string acl = folder("acl", 0755);
+    std::string errors;
+    if (ts::RunProgram({"setfacl", "-m", "u:65534:rwx", acl}, &errors) == 0) {
+        EXPECT_FALSE(InstalledIn(acl));
+    } else {
+        ADD_FAILURE() << "setfacl refused: " << errors;
+    }
+}
+
+namespace {
+const std::string kOthersMayChange = "può essere modificato anche da altri utenti";
+const std::string kNotRoots = "non appartiene all'amministratore del sistema (root)";
+const std::string kTooLarge = "è troppo grande per indicare una cartella (più di 4 KiB)";
+} // namespace
+
+// An installed program takes the folder that the machine's record names:
+// blank and comment lines aside, one absolute path. A record that names
+// nothing (missing, or comments alone) leaves the default; one that cannot
+// serve leaves no data folder, never the program's own folder nor the
+// default. The records are root's, so the test runs as root; any user tries
+// a record that is missing and one that is the user's.
+TEST(DataFolder, OfAnInstalledProgramIsTheOneTheMachineRecordNamesOrTheDefault) {
+    TempFolder tmp;
+    const std::string record = tmp / "CartellaDati.txt";
+    const bool root = ::geteuid() == 0;
+    // An installed program's folder (/usr/bin is root's) and, as root, one
+    // of root's holding a store: installed wins over kept with its data.
+    std::vector<std::string> programs = {"/usr/bin/"};
+    if (::geteuid() == 0) {
+        const std::string installed = tmp / "installato/";
+        std::filesystem::create_directories(installed);
+        ASSERT_EQ(::chmod(installed.c_str(), 0755), 0);
+        TempFolder::Put(installed + "unins000.dll", "");
+        programs.push_back(installed);
+    }
+    const auto put = [&](std::string bytes, mode_t mode = 0644) {
+        return [bytes, mode, record] {
+            TempFolder::Put(record, bytes);
+            ASSERT_EQ(::chmod(record.c_str(), mode), 0);
+        };
+    };
+    const std::string longest = "/" + std::string(4094, 'a');
+    const std::string comments = "# Scrivere qui il percorso della cartella dei dati condivisa.\n#\n\n";
+    TempFolder::Put(tmp / "vero", "/srv/dati/\n");
+    const struct {
+        const char* what;
+        bool asRoot; // the record must be root's
+        std::function<void()> make;
+        DataFolderOrigin origin;
+        std::string folder;  // or
+        std::string problem; // when it cannot serve
+    } cases[] = {
+        {"missing", false, [] {}, DataFolderOrigin::Default, kDefault, ""},
+        {"the user's", false, put("/srv/dati/\n"),
+         root ? DataFolderOrigin::MachineRecord : DataFolderOrigin::None, root ? "/srv/dati/" : "",
+         root ? "" : kNotRoots},
+        {"naming a folder", true, put("/srv/dati\n"), DataFolderOrigin::MachineRecord, "/srv/dati/", ""},
+        {"with comments and blank lines", true, put(comments + "/srv/Parco auto/./dati/\n\n# fine\n"),
+         DataFolderOrigin::MachineRecord, "/srv/Parco auto/dati/", ""},
+        {"no line end, CR LF", true, put("/srv/dati\r\n"), DataFolderOrigin::MachineRecord, "/srv/dati/", ""},
+        {"no line end", true, put("/srv/dati"), DataFolderOrigin::MachineRecord, "/srv/dati/", ""},
+        {"4 KiB", true, put(longest + "\n"), DataFolderOrigin::MachineRecord, longest + "/", ""},
+        {"comments only", true, put(comments), DataFolderOrigin::Default, kDefault, ""},
+        {"empty", true, put(""), DataFolderOrigin::Default, kDefault, ""},
+        {"a byte more than 4 KiB", true, put(longest + "a\n"), DataFolderOrigin::None, "", kTooLarge},
+        {"far more", true, put(std::string(1 << 20, '#')), DataFolderOrigin::None, "", kTooLarge},
+        {"two paths", true, put("/srv/a/\n# e\n/srv/b/\n"), DataFolderOrigin::None, "",
+         "indica più di una cartella"},
+        {"relative", true, put("dati/\n"), DataFolderOrigin::None, "",
+         "non indica la cartella con un percorso assoluto"},
+        {"indented", true, put("  /srv/dati\n"), DataFolderOrigin::None, "",
+         "non indica la cartella con un percorso assoluto"},
+        {"a NUL", true, put(std::string("/srv/a\0b\n", 9)), DataFolderOrigin::None, "",
+         "non è un file di testo"},
+        {"writable by others", true, put("/srv/dati/\n", 0666), DataFolderOrigin::None, "", kOthersMayChange},
+        {"writable by root's group", true, put("/srv/dati/\n", 0664), DataFolderOrigin::None, "",
+         kOthersMayChange},
+        {"not root's", true,
+         [&] {
+             put("/srv/dati/\n")();
+             ASSERT_EQ(::chown(record.c_str(), 65534, 0), 0);
+         },
+         DataFolderOrigin::None, "", kNotRoots},
+        {"a link to a good record", true,
+         [&] { ASSERT_EQ(::symlink((tmp / "vero").c_str(), record.c_str()), 0); }, DataFolderOrigin::None, "",
+         "è un collegamento, non un file"},
+        {"a folder", true, [&] { std::filesystem::create_directories(record); }, DataFolderOrigin::None, "",
+         "non è un file ordinario"},
+        {"a FIFO", true, [&] { ASSERT_EQ(::mkfifo(record.c_str(), 0644), 0); }, DataFolderOrigin::None, "",
+         "non è un file ordinario"},
+    };
+    for (const auto& c : cases) {
+        if (c.asRoot && ::geteuid() != 0) continue;
+        std::filesystem::remove_all(record);
+        c.make();
+        for (const std::string& program : programs) {
+            const DataFolderChoice choice = ChooseDataFolder("", "/home/u", program, kHome, record);
+            EXPECT_EQ(choice.origin, c.origin) << c.what << " for " << program;
+            EXPECT_EQ(choice.folder, c.folder) << c.what;
+            EXPECT_EQ(choice.problem, c.problem) << c.what;
+            EXPECT_EQ(choice.err, 0) << c.what;
+            EXPECT_EQ(choice.record, c.origin == DataFolderOrigin::Default ? "" : record) << c.what;
+        }
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "records of root's are made only as root";
+}
+
+// A record that cannot be read leaves no data folder, with the system's
+// reason (as another account, which may not search the record's folder).
+TEST(DataFolder, OfAnInstalledProgramIsNoneWhenTheRecordCannotBeRead) {
+    ts::Accounts accounts(1);
+    if (!accounts.Made()) GTEST_SKIP() << accounts.WhyNot();
+    TempFolder tmp;
+    const std::string closed = tmp / "chiusa/";
+    std::filesystem::create_directories(closed);
+    TempFolder::Put(closed + "CartellaDati.txt", "/srv/dati/\n");
+    ASSERT_EQ(::chmod(tmp.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+    if (const std::string why = ts::UnreachableByOthers(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    ts::Bounded([&] {
+        ts::BecomeUser(accounts.User(0), accounts.Group());
+        const DataFolderChoice choice =
+            ChooseDataFolder("", "/home/u", "/usr/bin/", kHome, closed + "CartellaDati.txt");
+        EXPECT_EQ(choice.origin, DataFolderOrigin::None);
+        EXPECT_EQ(choice.problem, "non può essere letto");
+        EXPECT_EQ(choice.err, EACCES);
+    });
+}
+
+// A copy of the program (in a folder that is not root's alone) keeps its
+// data in its own folder when the folder holds the password store or an
+// archive; otherwise, as a build, it takes the default. No record is read.
+TEST(DataFolder, OfACopyIsItsOwnFolderWhenKeptWithItsData) {
+    TempFolder tmp;
+    TempFolder::Put(tmp / "record", "/srv/registrata/\n");
+    const struct {
+        const char* file; // nullptr: nothing
+        DataFolderOrigin origin;
+    } cases[] = {
+        {"unins000.dll", DataFolderOrigin::Program},
+        {"Parco_Automezzi.pro", DataFolderOrigin::Program},
+        {"Conducenti.pro", DataFolderOrigin::Program},
+        {"2024.vis", DataFolderOrigin::Program},
+        {"Scadenze.fdm", DataFolderOrigin::Program},
+        {"Prenotazioni.pln", DataFolderOrigin::Program},
+        {nullptr, DataFolderOrigin::Default},
+        {"Guida.pdf", DataFolderOrigin::Default},
+        {"dorneval", DataFolderOrigin::Default},
+        {".pro", DataFolderOrigin::Default},
+        {"archivio.pro.bak", DataFolderOrigin::Default},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string program = CopyFolder(tmp, "copia" + std::to_string(++n));
+        if (c.file) TempFolder::Put(program + c.file, "");
+        const DataFolderChoice choice = ChooseDataFolder("", "/home/u", program, kHome, tmp / "record");
+        EXPECT_EQ(choice.origin, c.origin) << (c.file ? c.file : "nothing");
+        EXPECT_EQ(choice.folder, c.origin == DataFolderOrigin::Program ? program : kDefault)
+            << (c.file ? c.file : "nothing");
+        EXPECT_EQ(choice.record, "");
+    }
+    // The store as a link counts too: its name is what tells.
+    const std::string linked = CopyFolder(tmp, "collegata");
+    ASSERT_EQ(::symlink("/nessuna", (linked + "unins000.dll").c_str()), 0);
+    EXPECT_EQ(ChooseDataFolder("", "/", linked, kHome, tmp / "record").origin, DataFolderOrigin::Program);
+    // The default of a home that is "/".
+    EXPECT_EQ(ChooseDataFolder("", "/", tmp / "nessuna/", "/", tmp / "record").folder, "/Dorneval/");
+}
+
+// This test program, a build with no data beside it, takes the default or
+// (as root, whose build tree is root's alone) what the machine's record
+// says; the choice is made once for the run: neither DORNEVAL_HOME set later
+// nor another current folder moves it, only a test does, until reset.
+TEST(DataFolder, OfThisBuildIsChosenOnceUnlessATestMovesIt) {
+    unsetenv("DORNEVAL_HOME");
+    const DataFolderChoice& chosen = ChosenDataFolder();
+    EXPECT_NE(chosen.origin, DataFolderOrigin::Program);
+    EXPECT_NE(chosen.origin, DataFolderOrigin::Named);
+    if (chosen.origin == DataFolderOrigin::Default) {
+        EXPECT_EQ(chosen.folder, HomeFolder() + (HomeFolder() == "/" ? "" : "/") + "Dorneval/");
+    }
+    EXPECT_TRUE(std::filesystem::exists(ProgramFolder() + "test_rtl")); // this very program
+    EXPECT_EQ(ProgramFile(), ProgramFolder() + "test_rtl");
+    const std::string folder = chosen.folder;
+    if (chosen.origin != DataFolderOrigin::None) {
+        EXPECT_EQ(DataFolder(), folder);
+        EXPECT_EQ(DataPath("Conducenti.pro"), folder + "Conducenti.pro");
+    }
+    EXPECT_EQ(NamedDataFolder(), "");
+
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    setenv("DORNEVAL_HOME", "/srv/dati", 1);
+    ASSERT_EQ(chdir("/"), 0);
+    EXPECT_EQ(DataFolderIfAny(), folder);
+    EXPECT_EQ(NamedDataFolder(), "");
+    ASSERT_EQ(chdir(here), 0);
+    unsetenv("DORNEVAL_HOME");
+
+    SetDataFolderForTesting("/tmp/somewhere");
+    EXPECT_EQ(DataFolder(), "/tmp/somewhere/");
+    EXPECT_EQ(DataPath("x.ini"), "/tmp/somewhere/x.ini");
+    SetDataFolderForTesting("/tmp/other/");
+    EXPECT_EQ(DataFolder(), "/tmp/other/");
+    ResetDataFolder();
+    EXPECT_EQ(DataFolderIfAny(), folder);
+}
