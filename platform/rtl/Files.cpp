@@ -589,39 +589,46 @@ std::vector<std::string> ListFiles(const std::string& folder) {
 }
 
 namespace {
-constexpr std::size_t kNoLimit = std::size_t(-1);
+// A size as the user reads it: "256 KiB", "190 MiB".
+std::string SizeText(std::size_t bytes) {
+    if (bytes >= (std::size_t(1) << 20) && bytes % (std::size_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= (std::size_t(1) << 10)) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " byte";
+}
 
-// The bytes of an open file; one larger than `limit` is refused before it is
-// read, and one that grows past it meanwhile while it is read.
-std::string ReadOpened(const Fd& in, const std::string& path, std::size_t limit = kNoLimit) {
+// The bytes of an open file. One larger than `limit` is refused before a
+// byte of it is read, and one that grows past it while it is read as soon as
+// it does: never more than `limit` bytes are held.
+std::string ReadOpened(const Fd& in, const std::string& path, std::size_t limit) {
+    constexpr std::string_view failure = "Impossibile leggere il file";
     const auto tooLarge = [&] {
-        Fail("Impossibile leggere il file", path,
-             "Il file è troppo grande (oltre " + std::to_string(limit >> 10) +
-                 " KiB) per essere un file di questo tipo.");
+        Fail(failure, path,
+             "Il file è troppo grande (oltre " + SizeText(limit) + ") per essere un file di questo tipo.");
     };
     struct stat st {};
-    if (limit != kNoLimit && ::fstat(in.Get(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > limit)
-        tooLarge();
+    if (::fstat(in.Get(), &st) != 0) Fail(failure, path, errno);
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > limit) tooLarge();
     std::string content;
-    std::string buf(1 << 16, '\0');
+    content.reserve(static_cast<std::size_t>(st.st_size));
+    std::string buf(std::size_t(1) << 16, '\0');
     for (;;) {
-        const std::size_t n = ReadBytesHere(in.Get(), buf.data(), buf.size(), path);
+        // One byte past the limit is asked for, to tell a file that grew.
+        const std::size_t room = limit - content.size();
+        const std::size_t n =
+            ReadBytesHere(in.Get(), buf.data(), room < buf.size() ? room + 1 : buf.size(), path);
         if (n == 0) break;
-        if (content.size() + n > limit) tooLarge();
+        if (n > room) tooLarge();
         content.append(buf.data(), n);
     }
     return content;
 }
 } // namespace
 
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadWholeFile(const std::string& path, std::size_t limit) {
     const Fd in(OpenForReading(path));
     if (in.Get() < 0) Fail("Impossibile aprire il file", path, errno);
-    return ReadOpened(in, path);
-}
-
-std::optional<std::string> ReadFileIfExists(const std::string& path) {
-    return ReadFileIfExists(path, kNoLimit);
+    return ReadOpened(in, path, limit);
 }
 
 std::optional<std::string> ReadFileIfExists(const std::string& path, std::size_t limit) {
