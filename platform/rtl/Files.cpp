@@ -589,10 +589,9 @@ std::vector<std::string> ListFiles(const std::string& folder) {
 }
 
 namespace {
-// A size as the user reads it: "256 KiB", "190 MiB".
+// A size as the user reads it, rounded down: "256 KiB", "191 MiB".
 std::string SizeText(std::size_t bytes) {
-    if (bytes >= (std::size_t(1) << 20) && bytes % (std::size_t(1) << 20) == 0)
-        return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= (std::size_t(1) << 20)) return std::to_string(bytes >> 20) + " MiB";
     if (bytes >= (std::size_t(1) << 10)) return std::to_string(bytes >> 10) + " KiB";
     return std::to_string(bytes) + " byte";
 }

@@ -339,6 +339,7 @@ TEST(Files, AReadRefusesAFileLargerThanItsBoundUnread) {
     TempFolder tmp;
     const std::string big = tmp / "grande.jpg";
     TempFolder::Put(big, "x");
+    TempFolder::Put(tmp / "mille.bin", std::string(1000, 'a'));
     ASSERT_EQ(::truncate(big.c_str(), off_t(1) << 30), 0);
     const std::function<void(const std::string&, std::size_t)> reads[] = {
         [](const std::string& p, std::size_t limit) { (void)ReadWholeFile(p, limit); },
@@ -350,7 +351,8 @@ TEST(Files, AReadRefusesAFileLargerThanItsBoundUnread) {
         std::string reason;
     } refused[] = {
         {big, std::size_t(1) << 20, "oltre 1 MiB"},
-        {big, (std::size_t(1) << 30) - 1, "oltre 1048575 KiB"},
+        {big, (std::size_t(1) << 30) - 1, "oltre 1023 MiB"},
+        {tmp / "mille.bin", 999, "oltre 999 byte"},
         {"/proc/self/maps", 16, "oltre 16 byte"},
     };
     for (const auto& c : refused) {
@@ -368,12 +370,9 @@ TEST(Files, AReadRefusesAFileLargerThanItsBoundUnread) {
             EXPECT_LT(BytesRead() - before, std::uint64_t(64) << 10) << c.path;
         }
     }
-    TempFolder::Put(tmp / "mille.bin", std::string(1000, 'a'));
     TempFolder::Put(tmp / "vuoto.bin", "");
     EXPECT_EQ(ReadWholeFile(tmp / "mille.bin", 1000), std::string(1000, 'a'));
     EXPECT_EQ(ReadFileIfExists(tmp / "mille.bin", 1000), std::string(1000, 'a'));
-    EXPECT_THROW(ReadWholeFile(tmp / "mille.bin", 999), FileError);
-    EXPECT_THROW(ReadFileIfExists(tmp / "mille.bin", 999), FileError);
     EXPECT_EQ(ReadWholeFile(tmp / "vuoto.bin", 0), "");
     EXPECT_EQ(ReadFileIfExists(tmp / "manca.bin", 0), std::nullopt);
     EXPECT_NE(ReadWholeFile("/proc/self/maps", ts::kTestFileLimit).find('\n'), std::string::npos);
