@@ -22,7 +22,10 @@ std::string FileFotoAutomezzo(std::string_view numero) {
 
 std::shared_ptr<const img::Bitmap> FotoAutomezzo(std::string_view numero) {
     try {
-        const std::optional<std::string> bytes = rtl::ReadFileIfExists(FileFotoAutomezzo(numero));
+        // A file too large to hold a picture the decoder would take is
+        // refused before it is read, as one that cannot be read.
+        const std::optional<std::string> bytes =
+            rtl::ReadFileIfExists(FileFotoAutomezzo(numero), img::kMaxPictureFileBytes);
         if (!bytes) return nullptr;
         return std::make_shared<const img::Bitmap>(img::LoadMemory(*bytes));
     } catch (const rtl::DataError&) {

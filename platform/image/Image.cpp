@@ -76,7 +76,7 @@ bool PngComplete(Bytes b) {
 // is decoded; JPEG photos with more pixels than kMaxDecodedPixels are scaled
 // down while decoding (a vehicle photo needs no more).
 constexpr std::uint64_t kMaxSide = 65535;
-constexpr std::uint64_t kMaxDeclaredPixels = 50'000'000;
+constexpr std::uint64_t kMaxDeclaredPixels = kMaxPicturePixels;
 constexpr std::uint64_t kMaxDecodedPixels = 16'000'000;
 
 Error CannotDecode(const std::string& what, const std::string& why) {
@@ -412,7 +412,7 @@ Bitmap LoadMemory(std::string_view bytes) {
 Bitmap LoadFile(const std::filesystem::path& file) {
     std::string bytes;
     try {
-        bytes = rtl::ReadWholeFile(file.string());
+        bytes = rtl::ReadWholeFile(file.string(), kMaxPictureFileBytes);
     } catch (const rtl::FileError& e) {
         throw Error("Cannot read picture file: " + file.string() + " (" + e.what() + ")");
     }

@@ -7,6 +7,7 @@
 // caller never receives a half-read bitmap.
 #include "platform/image/Bitmap.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -24,7 +25,19 @@ public:
     using rtl::DataError::DataError;
 };
 
-// Decoding. Accepts JPEG, BMP and PNG whatever the file name says.
+// The most pixels a picture decoded may declare: a larger one is refused
+// before a pixel of it is decoded.
+inline constexpr std::uint64_t kMaxPicturePixels = 50'000'000;
+// The largest file that may hold a picture, derived from kMaxPicturePixels:
+// of the formats decoded, a 32-bit bitmap stored uncompressed takes the most
+// bytes a pixel (4), and its headers a few KiB at most; 1 MiB more leaves
+// room for a JPEG's or PNG's metadata. A larger file holds no picture the
+// decoder would take (only padding past it), so it is refused before a byte
+// of it is read: a photo file of 1 GiB costs no time and no memory.
+inline constexpr std::size_t kMaxPictureFileBytes = 4 * kMaxPicturePixels + (std::size_t(1) << 20);
+
+// Decoding. Accepts JPEG, BMP and PNG whatever the file name says. A file
+// larger than kMaxPictureFileBytes is refused (Error) before it is read.
 Bitmap LoadFile(const std::filesystem::path& file);
 Bitmap LoadMemory(std::string_view bytes);
 // A picture embedded at build time, by its resource name ("vehicles/Auto.png").

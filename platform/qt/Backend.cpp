@@ -53,17 +53,35 @@ const char kDisplayNotOpened[] =
     "Dorneval non viene avviato: lo schermo su cui mostrarne le finestre non può essere aperto.\n";
 
 QtMessageHandler earlierHandler = nullptr;
+// Whether Qt said, while its application object was being made, that the
+// display could not be reached.
+bool displayUnreachable = false;
+
+// Qt's words when its platform plugin cannot reach the display: the X
+// server's, or the Wayland compositor's.
+bool SaysDisplayUnreachable(const QString& message) {
+    return message.contains(QLatin1String("could not connect to display"), Qt::CaseInsensitive) ||
+           message.contains(QLatin1String("Failed to create wl_display"), Qt::CaseInsensitive);
+}
 
 // Qt's messages while its application object is made. A fatal one there is
-// a start that failed (no display could be opened, no platform plugin could
-// serve), not a fault of the program: it ends the program with status 1,
-// saying so in Italian, where Qt would abort. The others go on as usual.
+// a start that failed, not a fault of the program: it ends the program with
+// status 1, saying so in Italian, where Qt would abort. It names the display
+// only when Qt said that the display is what it could not reach; any other
+// failure (no platform plugin could serve, one named that does not exist) is
+// told in Qt's own words. The other messages go on as usual.
 void FailedStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-        std::fputs(kDisplayNotOpened, stderr);
+        const std::string text = displayUnreachable || SaysDisplayUnreachable(message)
+                                     ? std::string(kDisplayNotOpened)
+                                     : "Dorneval non viene avviato: la libreria grafica Qt non è riuscita "
+                                       "ad avviarsi. Il suo messaggio:\n" +
+                                           message.toStdString() + "\n";
+        std::fputs(text.c_str(), stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }
+    if (SaysDisplayUnreachable(message)) displayUnreachable = true;
     if (earlierHandler) earlierHandler(type, context, message);
 }
 

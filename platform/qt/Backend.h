@@ -56,7 +56,10 @@ void ShowStartupError(const std::string& text);
 // WAYLAND_DISPLAY, WAYLAND_SOCKET or QT_QPA_PLATFORM. A display named that
 // cannot be opened shows only when Qt starts (a Session, ShowStartupError):
 // Qt's failure to start then ends the program with status 1, after a line
-// in Italian on the standard error, instead of Qt's abort.
+// in Italian on the standard error, instead of Qt's abort. That line says
+// that the display cannot be opened only when Qt said so; any other failure
+// of Qt's start (a platform named that does not exist) is told with Qt's own
+// message.
 std::string WhyNoDisplay();
 
 // Writes a prepared report as a PDF file; false when it cannot be written.

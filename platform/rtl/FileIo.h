@@ -19,13 +19,20 @@ std::string FailureText(std::string_view failure, const std::string& path, std::
 [[noreturn]] void Fail(std::string_view failure, const std::string& path, int err);
 [[noreturn]] void Fail(std::string_view failure, const std::string& path, std::string_view reason);
 
-// Writes every byte (at `offset`, or at the current position when negative);
+// Writes every byte at the current position of `fd`, which moves past them;
 // anything less raises FileError naming `path`.
-void WriteAll(int fd, const char* data, std::size_t size, std::int64_t offset, const std::string& path);
+void WriteBytesHere(int fd, const char* data, std::size_t size, const std::string& path);
+// Writes every byte at `offset` from the start of the file; the current
+// position stays. Bytes that would lie beyond the largest offset a file may
+// have (INT64_MAX) are refused with FileError, before anything is written.
+void WriteBytesAt(int fd, const char* data, std::size_t size, std::uint64_t offset, const std::string& path);
 
-// Reads until `size` bytes or the end of the file (at `offset`, or at the
-// current position when negative) and returns the count; errors raise.
-std::size_t ReadFully(int fd, char* data, std::size_t size, std::int64_t offset, const std::string& path);
+// Reads at the current position until `size` bytes or the end of the file,
+// and returns the count; errors raise FileError.
+std::size_t ReadBytesHere(int fd, char* data, std::size_t size, const std::string& path);
+// The same at `offset` from the start of the file; the current position
+// stays. Nothing lies beyond INT64_MAX: a read there finds the end.
+std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offset, const std::string& path);
 
 // A descriptor, closed when it leaves scope.
 class Fd {

@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -91,28 +92,59 @@ constexpr std::string_view kLinkToNothing = "Il collegamento porta a un file che
 
 } // namespace
 
-void WriteAll(int fd, const char* data, std::size_t size, std::int64_t offset, const std::string& path) {
+namespace {
+// The largest offset a file may have.
+constexpr std::uint64_t kLargestOffset = std::numeric_limits<off_t>::max();
+} // namespace
+
+void WriteBytesHere(int fd, const char* data, std::size_t size, const std::string& path) {
     while (size > 0) {
-        const ssize_t n = offset < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, offset);
+        const ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) Fail("Errore di scrittura del file", path, errno);
         if (n == 0) Fail("Errore di scrittura del file", path, "Scrittura incompleta.");
         data += n;
         size -= static_cast<std::size_t>(n);
-        if (offset >= 0) offset += n;
     }
 }
 
-std::size_t ReadFully(int fd, char* data, std::size_t size, std::int64_t offset, const std::string& path) {
+void WriteBytesAt(int fd, const char* data, std::size_t size, std::uint64_t offset, const std::string& path) {
+    if (offset > kLargestOffset || size > kLargestOffset - offset)
+        Fail("Errore di scrittura del file", path, "Posizione oltre la dimensione massima di un file.");
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Errore di scrittura del file", path, errno);
+        if (n == 0) Fail("Errore di scrittura del file", path, "Scrittura incompleta.");
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+}
+
+std::size_t ReadBytesHere(int fd, char* data, std::size_t size, const std::string& path) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n =
-            offset < 0 ? ::read(fd, data + done, size - done)
-                       : ::pread(fd, data + done, size - done, offset + static_cast<std::int64_t>(done));
+        const ssize_t n = ::read(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) Fail("Errore di lettura del file", path, errno);
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offset, const std::string& path) {
+    std::size_t done = 0;
+    while (done < size && offset < kLargestOffset) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kLargestOffset - offset));
+        const ssize_t n = ::pread(fd, data + done, want, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Errore di lettura del file", path, errno);
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
     }
     return done;
 }
@@ -303,9 +335,9 @@ void CopyFile(const std::string& from, const std::string& to) {
     ReplaceFile(to, [&](int out) {
         std::string buf(1 << 20, '\0');
         for (;;) {
-            const std::size_t n = ReadFully(in.Get(), buf.data(), buf.size(), -1, from);
+            const std::size_t n = ReadBytesHere(in.Get(), buf.data(), buf.size(), from);
             if (n == 0) break;
-            WriteAll(out, buf.data(), n, -1, to);
+            WriteBytesHere(out, buf.data(), n, to);
         }
     });
 }
@@ -346,39 +378,45 @@ std::vector<std::string> ListFiles(const std::string& folder) {
 }
 
 namespace {
-constexpr std::size_t kNoLimit = std::size_t(-1);
+// A size as the user reads it, rounded down: "256 KiB", "191 MiB".
+std::string SizeText(std::size_t bytes) {
+    if (bytes >= (std::size_t(1) << 20)) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= (std::size_t(1) << 10)) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " byte";
+}
 
-// The bytes of an open file; one larger than `limit` is refused before it is
-// read, and one that grows past it meanwhile while it is read.
-std::string ReadOpened(const Fd& in, const std::string& path, std::size_t limit = kNoLimit) {
+// The bytes of an open file. One larger than `limit` is refused before a
+// byte of it is read, and one that grows past it while it is read as soon as
+// it does: never more than `limit` bytes are held.
+std::string ReadOpened(const Fd& in, const std::string& path, std::size_t limit) {
+    constexpr std::string_view failure = "Impossibile leggere il file";
     const auto tooLarge = [&] {
-        Fail("Impossibile leggere il file", path,
-             "Il file è troppo grande (oltre " + std::to_string(limit >> 10) +
-                 " KiB) per essere un file di questo tipo.");
+        Fail(failure, path,
+             "Il file è troppo grande (oltre " + SizeText(limit) + ") per essere un file di questo tipo.");
     };
     struct stat st {};
-    if (limit != kNoLimit && ::fstat(in.Get(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > limit)
-        tooLarge();
+    if (::fstat(in.Get(), &st) != 0) Fail(failure, path, errno);
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > limit) tooLarge();
     std::string content;
-    std::string buf(1 << 16, '\0');
+    content.reserve(static_cast<std::size_t>(st.st_size));
+    std::string buf(std::size_t(1) << 16, '\0');
     for (;;) {
-        const std::size_t n = ReadFully(in.Get(), buf.data(), buf.size(), -1, path);
+        // One byte past the limit is asked for, to tell a file that grew.
+        const std::size_t room = limit - content.size();
+        const std::size_t n =
+            ReadBytesHere(in.Get(), buf.data(), room < buf.size() ? room + 1 : buf.size(), path);
         if (n == 0) break;
-        if (content.size() + n > limit) tooLarge();
+        if (n > room) tooLarge();
         content.append(buf.data(), n);
     }
     return content;
 }
 } // namespace
 
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadWholeFile(const std::string& path, std::size_t limit) {
     const Fd in(OpenForReading(path));
     if (in.Get() < 0) Fail("Impossibile aprire il file", path, errno);
-    return ReadOpened(in, path);
-}
-
-std::optional<std::string> ReadFileIfExists(const std::string& path) {
-    return ReadFileIfExists(path, kNoLimit);
+    return ReadOpened(in, path, limit);
 }
 
 std::optional<std::string> ReadFileIfExists(const std::string& path, std::size_t limit) {
@@ -389,7 +427,7 @@ std::optional<std::string> ReadFileIfExists(const std::string& path, std::size_t
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
-    ReplaceFile(path, [&](int out) { WriteAll(out, bytes.data(), bytes.size(), -1, path); });
+    ReplaceFile(path, [&](int out) { WriteBytesHere(out, bytes.data(), bytes.size(), path); });
 }
 
 // The block being filled and the file it goes into, written on the calling
@@ -402,7 +440,7 @@ public:
     char* Block() { return block_.get(); }
 
     void Write(const char* data, std::size_t size) {
-        WriteAll(fd_, data, size, -1, path_);
+        WriteBytesHere(fd_, data, size, path_);
         written_ += size;
         // The bytes written so far are handed to the disk every few MiB,
         // and the writing goes on meanwhile: the flush that ends the file

@@ -97,14 +97,15 @@ bool DeleteFile(const std::string& path);
 // Names (not paths) of the regular files in a folder, sorted by byte value.
 std::vector<std::string> ListFiles(const std::string& folder);
 
-// The whole content of a file, as bytes.
-std::string ReadWholeFile(const std::string& path);
+// The whole content of a file, as bytes. Every read names the largest file
+// of its kind, `limit` bytes: a larger one is no file of that kind and is
+// refused with FileError before a byte of it is read (its size is asked of
+// the open file first), and so is one that grows past it while it is read.
+// Nothing larger than `limit` is ever held in memory. A file that is copied
+// rather than used (an attachment) goes through CopyFile, which streams it.
+std::string ReadWholeFile(const std::string& path, std::size_t limit);
 // The same, or nothing when the file (or its folder) does not exist: one
 // open, no exception for a missing file. Other failures raise.
-std::optional<std::string> ReadFileIfExists(const std::string& path);
-// The same for a file small by nature (the settings, the password store):
-// one larger than `limit` bytes is refused with FileError, before it is
-// read, never read whole.
 std::optional<std::string> ReadFileIfExists(const std::string& path, std::size_t limit);
 
 // Replaces the whole content of a file (creating it when missing) through a

@@ -104,10 +104,6 @@ Location Find(const std::vector<Line>& lines, std::string_view section, std::str
 constexpr std::string_view kLettura = "Impossibile leggere il file";
 constexpr std::string_view kScrittura = "Impossibile scrivere il file";
 
-// Far above any real settings file or password store: a larger file is none
-// of them, and is refused before it is read.
-constexpr std::size_t kLargestIni = std::size_t(256) << 10;
-
 // The bytes of the file; empty when it does not exist.
 std::string LoadBytes(const std::string& path) {
     return ReadFileIfExists(path, kLargestIni).value_or(std::string());

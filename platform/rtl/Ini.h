@@ -19,11 +19,16 @@
 // around names and values are ignored. A write changes only the line of its
 // key (or adds one line, or a new section at the end); every other byte of the
 // file stays as it was. Lines written carry CRLF line ends.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace rtl {
+
+// The largest settings file or password store read: far above any real
+// one, so that a larger file is none of them.
+inline constexpr std::size_t kLargestIni = std::size_t(256) << 10;
 
 class IniLock;
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,22 @@ void SetCreatedHere(const FileId& id, bool created) {
     const std::lock_guard<std::mutex> guard(createdMutex);
     std::erase(createdHere, id);
     if (created) createdHere.push_back(id);
+}
+
+FileError OutOfArchive(std::int64_t index, const std::string& path) {
+    return FileError("Posizione " + std::to_string(index) + " fuori dall'archivio \"" + path + "\"", path);
+}
+
+// Where record `index` starts, in an archive of records of `size` bytes, for
+// `records` records from it on. Records that would end beyond the largest
+// offset a file may have (INT64_MAX) lie outside any archive: they are
+// refused as such, never wrapped round to another offset.
+std::int64_t RecordOffset(std::int64_t index, std::size_t size, std::uint64_t records,
+                          const std::string& path) {
+    const std::uint64_t most = std::uint64_t(std::numeric_limits<std::int64_t>::max()) / size;
+    if (index < 0 || std::uint64_t(index) > most || records > most - std::uint64_t(index))
+        throw OutOfArchive(index, path);
+    return static_cast<std::int64_t>(std::uint64_t(index) * size);
 }
 } // namespace
 
@@ -235,9 +252,10 @@ std::size_t RecordFile::ReadRecords(std::int64_t first, std::span<std::uint8_t> 
     if (first < 0 || records.size() % size_ != 0)
         throw FileError("Posizione " + std::to_string(first) + " fuori dall'archivio \"" + path_ + "\"",
                         path_);
+    const std::int64_t at = RecordOffset(first, size_, records.size() / size_, path_);
     const std::size_t n = absent_ ? 0
-                                  : ReadFully(fd_, reinterpret_cast<char*>(records.data()), records.size(),
-                                              first * static_cast<std::int64_t>(size_), path_) /
+                                  : ReadBytesAt(fd_, reinterpret_cast<char*>(records.data()), records.size(),
+                                                std::uint64_t(at), path_) /
                                         size_;
     pos_ = first + static_cast<std::int64_t>(n);
     return n;
@@ -245,9 +263,10 @@ std::size_t RecordFile::ReadRecords(std::int64_t first, std::span<std::uint8_t> 
 
 void RecordFile::Read(std::span<std::uint8_t> record) {
     Check(record.size());
-    const std::size_t n = absent_ ? 0
-                                  : ReadFully(fd_, reinterpret_cast<char*>(record.data()), size_,
-                                              pos_ * static_cast<std::int64_t>(size_), path_);
+    const std::int64_t at = RecordOffset(pos_, size_, 1, path_);
+    const std::size_t n =
+        absent_ ? 0
+                : ReadBytesAt(fd_, reinterpret_cast<char*>(record.data()), size_, std::uint64_t(at), path_);
     if (n != size_)
         throw FileError("Lettura oltre la fine dell'archivio \"" + path_ + "\" (record " +
                             std::to_string(pos_ + 1) + ")",
@@ -259,7 +278,7 @@ void RecordFile::Write(std::span<const std::uint8_t> record) {
     Check(record.size());
     Lock lock(*this);
     const std::int64_t before = Bytes();
-    const std::int64_t at = pos_ * static_cast<std::int64_t>(size_);
+    const std::int64_t at = RecordOffset(pos_, size_, 1, path_);
     // The archive may have become shorter since the position was taken: a
     // record is never written past its end, where it would leave a hole.
     if (at > before)
@@ -267,7 +286,7 @@ void RecordFile::Write(std::span<const std::uint8_t> record) {
                         path_);
     written_ = true;
     try {
-        WriteAll(fd_, reinterpret_cast<const char*>(record.data()), size_, at, path_);
+        WriteBytesAt(fd_, reinterpret_cast<const char*>(record.data()), size_, std::uint64_t(at), path_);
     } catch (...) {
         // A record that was extending the archive is taken away again, and
         // with it an archive that this failed first save had created.
@@ -286,9 +305,9 @@ std::int64_t RecordFile::Append(std::span<const std::uint8_t> record) {
     const std::int64_t at = index * static_cast<std::int64_t>(size_);
     // A trailing fragment is overwritten; its bytes are kept to be put back.
     std::string fragment(static_cast<std::size_t>(before - at), '\0');
-    fragment.resize(ReadFully(fd_, fragment.data(), fragment.size(), at, path_));
+    fragment.resize(ReadBytesAt(fd_, fragment.data(), fragment.size(), std::uint64_t(at), path_));
     try {
-        WriteAll(fd_, reinterpret_cast<const char*>(record.data()), size_, at, path_);
+        WriteBytesAt(fd_, reinterpret_cast<const char*>(record.data()), size_, std::uint64_t(at), path_);
         FlushLocked();
     } catch (...) {
         // Back to the archive as it was, before the lock is released; an
@@ -317,6 +336,7 @@ std::size_t RecordFile::ReadPart(std::int64_t index, std::span<std::uint8_t> rec
     if (index < 0)
         throw FileError("Posizione " + std::to_string(index) + " fuori dall'archivio \"" + path_ + "\"",
                         path_);
+    const std::int64_t at = RecordOffset(index, size_, 1, path_);
     std::size_t n = 0;
     if (!absent_) {
         // Shared: readers wait only for a write, and need no write access.
@@ -326,8 +346,7 @@ std::size_t RecordFile::ReadPart(std::int64_t index, std::span<std::uint8_t> rec
             ~Release() { file.Release(); }
         } release{*this};
         if (!absent_)
-            n = ReadFully(fd_, reinterpret_cast<char*>(record.data()), size_,
-                          index * static_cast<std::int64_t>(size_), path_);
+            n = ReadBytesAt(fd_, reinterpret_cast<char*>(record.data()), size_, std::uint64_t(at), path_);
     }
     std::fill(record.begin() + static_cast<std::ptrdiff_t>(n), record.end(), std::uint8_t{0});
     pos_ = index + 1;
@@ -339,8 +358,8 @@ void RecordFile::Update(std::int64_t index, std::span<std::uint8_t> record,
     Check(record.size());
     Lock lock(*this);
     const std::int64_t before = Bytes();
-    const std::int64_t at = index * static_cast<std::int64_t>(size_);
-    if (index < 0 || at > before)
+    const std::int64_t at = RecordOffset(index, size_, 1, path_);
+    if (at > before)
         throw FileError("Posizione " + std::to_string(index) + " fuori dall'archivio \"" + path_ + "\"",
                         path_);
     const std::size_t present = ReadPart(index, record);
@@ -349,7 +368,7 @@ void RecordFile::Update(std::int64_t index, std::span<std::uint8_t> record,
                                         record.begin() + static_cast<std::ptrdiff_t>(present));
     merge(present);
     try {
-        WriteAll(fd_, reinterpret_cast<const char*>(record.data()), size_, at, path_);
+        WriteBytesAt(fd_, reinterpret_cast<const char*>(record.data()), size_, std::uint64_t(at), path_);
         FlushLocked();
     } catch (...) {
         // The record is put back as it was, whatever failed, and an archive
@@ -381,6 +400,7 @@ void RecordFile::ForEachIn(
 void RecordFile::ReadRange(std::int64_t first, std::int64_t count,
                            const std::function<void(std::int64_t, std::span<const std::uint8_t>)>& each,
                            std::int64_t* at) const {
+    if (count > 0) (void)RecordOffset(first, size_, std::uint64_t(count), path_);
     const std::int64_t perBlock = std::max<std::int64_t>(1, static_cast<std::int64_t>(kBlockBytes / size_));
     // The block is mapped apart (see BigMemory.h): a pass over a large
     // archive then starts with one page fault, not 256.
@@ -391,8 +411,8 @@ void RecordFile::ReadRange(std::int64_t first, std::int64_t count,
         const std::int64_t records = std::min(perBlock, end - from);
         const std::size_t bytes = static_cast<std::size_t>(records) * size_;
         const std::size_t n = absent_ ? 0
-                                      : ReadFully(fd_, reinterpret_cast<char*>(block.data()), bytes,
-                                                  from * static_cast<std::int64_t>(size_), path_);
+                                      : ReadBytesAt(fd_, reinterpret_cast<char*>(block.data()), bytes,
+                                                    std::uint64_t(from) * size_, path_);
         if (n != bytes) throw FileError("Lettura oltre la fine dell'archivio \"" + path_ + "\"", path_);
         for (std::int64_t i = 0; i < records; ++i) {
             const std::int64_t number = from + i + 1;

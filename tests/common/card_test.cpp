@@ -13,6 +13,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/ui/Layout.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ReadBack.h"
 
 using namespace common;
 
@@ -107,7 +108,7 @@ TEST(Card, SaveAppendsThenRewritesAndChecksRequiredFieldsInOrder) {
     EXPECT_EQ(c.Pos(), "1");
     EXPECT_EQ(c.saved, 1);
     // The stored bytes: Data at 0, Causale at 11, Importo at 106.
-    const std::string raw = rtl::ReadWholeFile(rtl::DataPath("Costi_Veicolo_1.pro"));
+    const std::string raw = rtl::ReadWholeFile(rtl::DataPath("Costi_Veicolo_1.pro"), ts::kTestFileLimit);
     ASSERT_EQ(raw.size(), 122u);
     EXPECT_EQ(raw.substr(0, 11), "\x0A"
                                  "01/02/2024");
@@ -120,8 +121,9 @@ TEST(Card, SaveAppendsThenRewritesAndChecksRequiredFieldsInOrder) {
                     "Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
     c.scheda->Salva();
     EXPECT_EQ(c.Pos(), "1");
-    EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Costi_Veicolo_1.pro")).substr(11, 6), "\x05"
-                                                                                      "Freni");
+    EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Costi_Veicolo_1.pro"), ts::kTestFileLimit).substr(11, 6),
+              "\x05"
+              "Freni");
 
     // Save on a new card appends even an identical record.
     c.SetPos("");
@@ -276,14 +278,14 @@ TEST(Card, BadRecordNumbersFailWithoutWriting) {
     ts::Harness h;
     Card c(h);
     SaveCost(h, c, "01/01/2024", "Uno");
-    const std::string before = rtl::ReadWholeFile(rtl::DataPath("Costi_Veicolo_1.pro"));
+    const std::string before = rtl::ReadWholeFile(rtl::DataPath("Costi_Veicolo_1.pro"), ts::kTestFileLimit);
     for (const char* bad : {"abc", "0", "3", "-1"}) {
         SCOPED_TRACE(bad);
         c.SetPos(bad);
         h.ExpectMessage(ui::DialogType::Error, std::string(kMsgAccessoArchivio));
         c.scheda->Salva();
         EXPECT_EQ(c.Pos(), bad);
-        EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Costi_Veicolo_1.pro")), before);
+        EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Costi_Veicolo_1.pro"), ts::kTestFileLimit), before);
     }
     c.SetPos("x");
     h.ExpectMessage(ui::DialogType::Error, std::string(kMsgAccessoArchivio));
@@ -374,7 +376,7 @@ TEST(Card, CheckBoxFieldsStoreSiOrNoAndLoadOnlyThose) {
     h.ExpectMessage(ui::DialogType::Information, std::string(kMsgSchedaInserita));
     scheda.Salva();
     // Record 3 written by another program, with an empty flag.
-    std::string raw = rtl::ReadWholeFile(path);
+    std::string raw = rtl::ReadWholeFile(path, ts::kTestFileLimit);
     EXPECT_EQ(raw.substr(21, 3), "\x02S\xEC");
     EXPECT_EQ(raw.substr(24 + 21, 3), "\x02No");
     raw += std::string("\x05"

@@ -18,6 +18,7 @@
 #include "platform/rtl/Files.h"
 #include "tests/support/ExportFile.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ReadBack.h"
 #include "vehicles/ExpAutoparco.h"
 
 namespace {
@@ -46,8 +47,9 @@ void Esporta(ts::Harness& h, ui::Control& cmdEsporta) {
 
 // The file written in the data folder against the kept one of that name.
 void ConfrontaConRiferimento(ts::Harness& h, const std::string& nome) {
-    const std::string file = rtl::ReadWholeFile(h.DataFolder() + nome);
-    const std::string atteso = rtl::ReadWholeFile(std::string(EXPORT_REFERENCE_DIR) + "/" + nome);
+    const std::string file = rtl::ReadWholeFile(h.DataFolder() + nome, ts::kTestFileLimit);
+    const std::string atteso =
+        rtl::ReadWholeFile(std::string(EXPORT_REFERENCE_DIR) + "/" + nome, ts::kTestFileLimit);
     ASSERT_FALSE(atteso.empty());
     const auto diff = std::mismatch(file.begin(), file.end(), atteso.begin(), atteso.end());
     const std::size_t at = std::size_t(diff.first - file.begin());

@@ -8,6 +8,7 @@
 #include "platform/rtl/Text.h"
 #include "tests/support/ExportFile.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ReadBack.h"
 #include "tests/support/Spreadsheet.h"
 
 using namespace common;
@@ -108,7 +109,7 @@ TEST(Export, CellsCarryNoControlCharacters) {
     ScriviFileExcel(file, "Prova Foglio", cols,
                     {{std::string("\0Forl\xC3\xAC\x01", 8), "a\x7F"
                                                             "b\r\nc"}});
-    EXPECT_EQ(rtl::ReadWholeFile(file),
+    EXPECT_EQ(rtl::ReadWholeFile(file, ts::kTestFileLimit),
               rtl::Utf8ToCp1252(kHead) + "<tr>" + Cell("Forl\xEC") + Cell("ab&#13;&#10;c") + "</tr>" + kTail);
 }
 
@@ -152,7 +153,7 @@ TEST(Export, ArchiveBytesWriteAsTheirTextWould) {
     ScriviFileExcel(comeByte, "Prova Foglio", cols, testi.size(), [&](std::size_t colonna, std::size_t riga) {
         return TestoCella{celle[riga * 2 + colonna], true};
     });
-    const std::string atteso = rtl::ReadWholeFile(comeTesto);
+    const std::string atteso = rtl::ReadWholeFile(comeTesto, ts::kTestFileLimit);
     EXPECT_NE(atteso.find("<td class=testo style=\"text-align: left;\">a&amp;b</td>"), std::string::npos);
     // Long runs escaped as short ones: markup characters, line breaks, a
     // control character left out.
@@ -160,7 +161,7 @@ TEST(Export, ArchiveBytesWriteAsTheirTextWould) {
                           "di otto byte</td>"),
               std::string::npos);
     EXPECT_NE(atteso.find(">" + std::string(23, 'w') + "</td>"), std::string::npos);
-    EXPECT_EQ(rtl::ReadWholeFile(comeByte), atteso);
+    EXPECT_EQ(rtl::ReadWholeFile(comeByte, ts::kTestFileLimit), atteso);
     for (const unsigned char indefinito : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
         EXPECT_EQ(atteso.find(static_cast<char>(indefinito)), std::string::npos) << int(indefinito);
 }

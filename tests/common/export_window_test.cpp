@@ -16,6 +16,7 @@
 #include "platform/ui/Layout.h"
 #include "tests/support/ExportFile.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ReadBack.h"
 #include "tests/support/Spreadsheet.h"
 
 using namespace common;
@@ -84,7 +85,7 @@ TEST(ExportWindow, FileIsByteExactInWindows1252OnOneLine) {
     EXPECT_EQ(w.Grid().Cell(1, 2), " ");
 
     Export(h, w, ui::Answer::Yes);
-    const std::string file = rtl::ReadWholeFile(rtl::DataPath("Prova.xls"));
+    const std::string file = rtl::ReadWholeFile(rtl::DataPath("Prova.xls"), ts::kTestFileLimit);
     EXPECT_EQ(file, kHead + Row("Fiat Punto AB123CD", "Documenti lasciati: patente &amp; libretto") +
                         Row("Citro\xEBn C3", "a&lt;b &gt;c &lt;!--") + Row("", "") +
                         "</table></body></html>");
@@ -111,7 +112,8 @@ TEST(ExportWindow, EmptyArchiveExportsTenEmptyRows) {
     std::string rows;
     for (int i = 0; i < 10; ++i)
         rows += Row("", "");
-    EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls")), kHead + rows + "</table></body></html>");
+    EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls"), ts::kTestFileLimit),
+              kHead + rows + "</table></body></html>");
     EXPECT_TRUE(h.ShellOpened().empty());
 }
 
@@ -122,7 +124,7 @@ TEST(ExportWindow, NoLeavesTheEarlierFileAndAFailedGridIsNeverExported) {
         ExportWindow w(h);
         h.ExpectMessage(ui::DialogType::Confirmation, std::string(kMsgDomandaEsportazione), ui::Answer::No);
         w.esportazione->Esporta();
-        EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls")), "earlier export");
+        EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls"), ts::kTestFileLimit), "earlier export");
     }
     { std::ofstream(rtl::DataPath("file")) << "x"; }
     ExportWindow broken(h, rtl::DataPath("file/2024.vis"));
@@ -131,7 +133,7 @@ TEST(ExportWindow, NoLeavesTheEarlierFileAndAFailedGridIsNeverExported) {
     h.ExpectShowMessage("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                         "Accertarsi che il file di Excel non sia già aperto.");
     broken.esportazione->Esporta();
-    EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls")), "earlier export");
+    EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls"), ts::kTestFileLimit), "earlier export");
 }
 
 // A write that breaks off half-way (the disk full, here a file size limit)
@@ -153,7 +155,7 @@ TEST(ExportWindow, BrokenWriteKeepsTheEarlierFile) {
     w.esportazione->Esporta();
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls")), "earlier export");
+    EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls"), ts::kTestFileLimit), "earlier export");
     EXPECT_TRUE(h.ShellOpened().empty());
     // No temporary file is left behind.
     for (const auto& e : std::filesystem::directory_iterator(h.DataFolder()))
@@ -211,7 +213,7 @@ TEST(ExportWindow, FileFollowsTheGridAcrossBlocks) {
         expected += Row("Furgone " + std::to_string(i), i == 1800 ? "in mezzo" : nota);
     expected += Row("Furgone 4999", "modificata &amp; citt\xE0") + Row("aggiunta &lt;1&gt;", "") +
                 Row("", "ultima") + "</table></body></html>";
-    const std::string file = rtl::ReadWholeFile(rtl::DataPath("Prova.xls"));
+    const std::string file = rtl::ReadWholeFile(rtl::DataPath("Prova.xls"), ts::kTestFileLimit);
     ASSERT_GT(file.size(), std::size_t(3) << 19); // more than one block of 1 MiB
     const auto diff = std::mismatch(file.begin(), file.end(), expected.begin(), expected.end());
     EXPECT_EQ(file, expected) << "first difference at " << (diff.first - file.begin()) << ": "
@@ -230,17 +232,17 @@ TEST(ExportWindow, ArchiveCutShortAfterTheFillFailsTheExport) {
     ExportWindow w(h);
     ASSERT_EQ(w.Grid().RowCount(), 3);
     w.Grid().SetCell(2, 0, "modificata");
-    const std::string archivio = rtl::ReadWholeFile(rtl::DataPath("2024.vis"));
+    const std::string archivio = rtl::ReadWholeFile(rtl::DataPath("2024.vis"), ts::kTestFileLimit);
     rtl::WriteWholeFile(rtl::DataPath("2024.vis"), archivio.substr(0, archivio.size() / 3 * 2 - 1));
     rtl::WriteWholeFile(rtl::DataPath("Prova.xls"), "earlier export");
     h.ExpectMessage(ui::DialogType::Confirmation, std::string(kMsgDomandaEsportazione), ui::Answer::Yes);
     h.ExpectShowMessage(std::string(kMsgEsportazioneFallita));
     w.esportazione->Esporta();
-    EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls")), "earlier export");
+    EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls"), ts::kTestFileLimit), "earlier export");
 
     rtl::WriteWholeFile(rtl::DataPath("2024.vis"), archivio);
     Export(h, w);
-    EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls")),
+    EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls"), ts::kTestFileLimit),
               kHead + Row("Furgone 0 AB0", "modificata") + Row("Furgone 1 AB1", "") +
                   Row("Furgone 2 AB2", "") + "</table></body></html>");
 }
@@ -258,7 +260,7 @@ TEST(ExportWindow, LongExportFailingHalfWayKeepsTheEarlierFile) {
         ASSERT_EQ(w.Grid().RowCount(), 5000);
         rtl::WriteWholeFile(rtl::DataPath("Prova.xls"), "earlier export");
         if (guasto == Guasto::ArchivioAccorciato) {
-            const std::string archivio = rtl::ReadWholeFile(rtl::DataPath("2024.vis"));
+            const std::string archivio = rtl::ReadWholeFile(rtl::DataPath("2024.vis"), ts::kTestFileLimit);
             rtl::WriteWholeFile(rtl::DataPath("2024.vis"), archivio.substr(0, TVisitaRec.size * 3100 - 1));
         }
         rlimit before{};
@@ -275,7 +277,7 @@ TEST(ExportWindow, LongExportFailingHalfWayKeepsTheEarlierFile) {
         setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, oldHandler);
         h.Verify();
-        EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls")), "earlier export");
+        EXPECT_EQ(rtl::ReadWholeFile(rtl::DataPath("Prova.xls"), ts::kTestFileLimit), "earlier export");
         for (const auto& e : std::filesystem::directory_iterator(h.DataFolder()))
             EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     }

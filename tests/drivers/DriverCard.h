@@ -15,6 +15,7 @@
 #include "platform/rtl/Files.h"
 #include "tests/support/CardFixture.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ReadBack.h"
 
 namespace dt {
 
@@ -52,7 +53,7 @@ inline void AggiungiConduttore(const std::string& nome, const std::string& cel, 
 
 inline std::string Archivio() {
     const std::string path = rtl::DataPath("Conducenti.pro");
-    return rtl::FileExists(path) ? rtl::ReadWholeFile(path) : "";
+    return rtl::FileExists(path) ? rtl::ReadWholeFile(path, ts::kTestFileLimit) : "";
 }
 
 class CardTest : public ts::SchedaTest<TfrmAnagrafica> {

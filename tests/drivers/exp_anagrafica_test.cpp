@@ -9,6 +9,7 @@
 #include "platform/ui/Input.h"
 #include "tests/drivers/DriverCard.h"
 #include "tests/support/ExportFile.h"
+#include "tests/support/ReadBack.h"
 #include "tests/support/Spreadsheet.h"
 #include "tests/support/Windows.h"
 
@@ -50,7 +51,7 @@ std::string FileAtteso(const std::vector<std::vector<std::string>>& righe) {
 }
 
 std::string Xls(ts::Harness& h) {
-    return rtl::ReadWholeFile(h.DataFolder() + "Conducenti.xls");
+    return rtl::ReadWholeFile(h.DataFolder() + "Conducenti.xls", ts::kTestFileLimit);
 }
 
 TEST(DriverExport, GridAndFileHoldEveryDriver) {

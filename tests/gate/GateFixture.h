@@ -15,6 +15,7 @@
 #include "platform/rtl/Files.h"
 #include "tests/support/CardFixture.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ReadBack.h"
 
 namespace gt {
 
@@ -29,7 +30,7 @@ protected:
     }
 
     std::string Archive() const {
-        return rtl::FileExists(Path("2024.vis")) ? rtl::ReadWholeFile(Path("2024.vis"))
+        return rtl::FileExists(Path("2024.vis")) ? rtl::ReadWholeFile(Path("2024.vis"), ts::kTestFileLimit)
                                                  : std::string("<none>");
     }
     // Appends visits to the 2024 archive, fields by name.

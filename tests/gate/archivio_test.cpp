@@ -11,6 +11,7 @@
 #include "gate/TrovaVisite.h"
 #include "gate/UscitiOggi.h"
 #include "tests/gate/GateFixture.h"
+#include "tests/support/ReadBack.h"
 
 using gt::GateTest;
 
@@ -66,13 +67,13 @@ TEST_F(GateTest, ADamagedYearIsReadAndNeverWritten) {
     h.Click(card.cmdExcel);
     EXPECT_EQ(listed, 2u);
     EXPECT_EQ(gate::ContaTransiti(Path("2024.vis"), "2024")[2], 2);
-    EXPECT_EQ(rtl::ReadWholeFile(Path("2024.vis")), file);
+    EXPECT_EQ(rtl::ReadWholeFile(Path("2024.vis"), ts::kTestFileLimit), file);
 
     // Save rewrites the recalled card 2 only; card 1 and the fragment stay.
     TypeInto(card.txtNote, "rivista");
     h.ExpectMessage(ui::DialogType::Information, gt::kModificata);
     h.Click(card.cmdSalva);
-    const std::string after = rtl::ReadWholeFile(Path("2024.vis"));
+    const std::string after = rtl::ReadWholeFile(Path("2024.vis"), ts::kTestFileLimit);
     ASSERT_EQ(after.size(), file.size());
     EXPECT_EQ(after.substr(0, 1366), file.substr(0, 1366));
     EXPECT_EQ(after.substr(1366 + 1047, 8), std::string("\x07rivista"));

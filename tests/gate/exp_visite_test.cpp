@@ -8,6 +8,7 @@
 #include "gate/ExpVisite.h"
 #include "tests/gate/GateFixture.h"
 #include "tests/support/ExportFile.h"
+#include "tests/support/ReadBack.h"
 
 using gt::GateTest;
 
@@ -78,7 +79,8 @@ TEST_F(GateTest, ExportWritesTheGridOfTheYear) {
     });
     h.Click(card.cmdExcel);
     second[4] = "ZZ999";
-    EXPECT_EQ(rtl::ReadWholeFile(Path("Ingressi_e_Uscite_Veicoli.xls")), Expected({first, second}));
+    EXPECT_EQ(rtl::ReadWholeFile(Path("Ingressi_e_Uscite_Veicoli.xls"), ts::kTestFileLimit),
+              Expected({first, second}));
     ASSERT_EQ(h.ShellOpened().size(), 1u);
     EXPECT_EQ(h.ShellOpened()[0], Path("Ingressi_e_Uscite_Veicoli.xls"));
     EXPECT_EQ(Archive().substr(119 + 1, 2), "v5"); // the archive keeps its plate
@@ -90,7 +92,8 @@ TEST_F(GateTest, ExportOfAMissingYearWritesTenEmptyRows) {
         EXPECT_EQ(w.grdRecords.RowCount(), 10);
         h.ExpectMessage(ui::DialogType::Confirmation, kDomanda, ui::Answer::No);
         h.Click(w.cmdEsporta);
-        EXPECT_EQ(rtl::ReadWholeFile(Path("Ingressi_e_Uscite_Veicoli.xls")), "di un altro anno");
+        EXPECT_EQ(rtl::ReadWholeFile(Path("Ingressi_e_Uscite_Veicoli.xls"), ts::kTestFileLimit),
+                  "di un altro anno");
         h.ExpectMessage(ui::DialogType::Confirmation, kDomanda, ui::Answer::Yes);
         h.ExpectMessage(ui::DialogType::Confirmation, kFatto, ui::Answer::No);
         h.Click(w.cmdEsporta);
@@ -98,7 +101,7 @@ TEST_F(GateTest, ExportOfAMissingYearWritesTenEmptyRows) {
     });
     h.Click(card.cmdExcel);
     EXPECT_EQ(Archive(), "");
-    EXPECT_EQ(rtl::ReadWholeFile(Path("Ingressi_e_Uscite_Veicoli.xls")),
+    EXPECT_EQ(rtl::ReadWholeFile(Path("Ingressi_e_Uscite_Veicoli.xls"), ts::kTestFileLimit),
               Expected(std::vector<std::vector<std::string>>(10, std::vector<std::string>(16))));
     EXPECT_TRUE(h.ShellOpened().empty());
 }

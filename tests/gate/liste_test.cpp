@@ -13,6 +13,7 @@
 #include "platform/report/Report.h"
 #include "tests/gate/GateFixture.h"
 #include "tests/support/Outputs.h"
+#include "tests/support/ReadBack.h"
 
 using gt::GateTest;
 
@@ -115,7 +116,7 @@ TEST_F(ListTest, EnteredTodayAndNotYetLeft) {
 TEST_F(ListTest, AMissingYearGivesEmptyListsAndLeavesAnEmptyFile) {
     card.lblFile.SetText(Path("2031.vis"));
     EXPECT_TRUE(Lines<TfrmNonUsciti>(card.cmdNonUsciti).empty());
-    EXPECT_EQ(rtl::ReadWholeFile(Path("2031.vis")), "");
+    EXPECT_EQ(rtl::ReadWholeFile(Path("2031.vis"), ts::kTestFileLimit), "");
     // Find-next has nothing to search.
     h.OnModal<TfrmUscitiOggi>([&](TfrmUscitiOggi& l) {
         h.ExpectShowMessage("Ricerca non applicabile: la lista non contiene nessuna voce.");

@@ -12,6 +12,7 @@
 #include "platform/rtl/Files.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Outputs.h"
+#include "tests/support/ReadBack.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(StatsTest, CountsEachCardInTheMonthOfItsEntryDate) {
 
 TEST_F(StatsTest, AMissingYearIsCreatedEmptyAndGivesTwelveZeros) {
     Open("0000");
-    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "0000.vis"), "");
+    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "0000.vis", ts::kTestFileLimit), "");
     EXPECT_EQ(Values(), std::vector<double>(12, 0));
 }
 

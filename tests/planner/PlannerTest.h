@@ -16,6 +16,7 @@
 #include "shell/Avvio.h"
 #include "tests/support/Harness.h"
 #include "tests/support/PlannerMessages.h"
+#include "tests/support/ReadBack.h"
 #include "tests/support/StartMenu.h"
 
 namespace pt {
@@ -89,7 +90,7 @@ protected:
     std::string PercorsoPlanner(const std::string& targa, const std::string& anno) const {
         return Path("Prenotazioni veicolo targa " + targa + " anno " + anno + ".pln");
     }
-    std::string Leggi(const std::string& p) const { return rtl::ReadWholeFile(p); }
+    std::string Leggi(const std::string& p) const { return rtl::ReadWholeFile(p, ts::kTestFileLimit); }
 
     // Shows the menu as the start menu's tile does.
     void MostraMenu() {

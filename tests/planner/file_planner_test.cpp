@@ -9,6 +9,7 @@
 
 #include "PlannerTest.h"
 #include "common/GiorniPlanner.h"
+#include "tests/support/ReadBack.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(FilePlanner, TheCloseWritesEveryDayWithAWellFormedLength) {
     ASSERT_EQ(planning.Cella(200).mem.Text(), d50);
     planning.ScriviGiorno(5, "Rossi");
     // Meanwhile another workstation leaves day 300 with a damaged length.
-    record = rtl::ReadWholeFile(file);
+    record = rtl::ReadWholeFile(file, ts::kTestFileLimit);
     record[184 + 51 * 300] = char(0xFF);
     record.replace(185 + 51 * 300, 50, e50);
     rtl::WriteWholeFile(file, record);

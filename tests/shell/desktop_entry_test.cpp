@@ -3,6 +3,7 @@
 // GNOME and gtk-launch use), for program, data and home folders whose names
 // need quoting.
 #include "platform/rtl/Files.h"
+#include "tests/support/ReadBack.h"
 #include "tools/install/Install.h"
 
 #include <chrono>
@@ -111,7 +112,7 @@ TEST_F(DesktopEntry, StartsTheProgramOnItsDataFolderInTheHomeFolder) {
         EXPECT_EQ(Validate(entry), "");
 
         GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
-        ASSERT_NE(info, nullptr) << rtl::ReadWholeFile(entry);
+        ASSERT_NE(info, nullptr) << rtl::ReadWholeFile(entry, ts::kTestFileLimit);
         EXPECT_STREQ(g_app_info_get_name(G_APP_INFO(info)), "Dorneval");
         EXPECT_EQ(Command(info), Starting(folder, data));
         // Started in the home folder, not in the data folder, which other
@@ -123,7 +124,7 @@ TEST_F(DesktopEntry, StartsTheProgramOnItsDataFolderInTheHomeFolder) {
         ASSERT_TRUE(icon && G_IS_FILE_ICON(icon));
         const std::string iconPath = Text(g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon))));
         EXPECT_EQ(iconPath, folder + "dorneval.png");
-        EXPECT_EQ(rtl::ReadWholeFile(iconPath).substr(1, 3), "PNG");
+        EXPECT_EQ(rtl::ReadWholeFile(iconPath, ts::kTestFileLimit).substr(1, 3), "PNG");
 
         GError* error = nullptr;
         EXPECT_TRUE(g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error))
@@ -132,12 +133,12 @@ TEST_F(DesktopEntry, StartsTheProgramOnItsDataFolderInTheHomeFolder) {
         g_object_unref(info);
         const std::string started = data + "started-on";
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while ((!rtl::FileExists(started) || rtl::ReadWholeFile(started).empty()) &&
+        while ((!rtl::FileExists(started) || rtl::ReadWholeFile(started, ts::kTestFileLimit).empty()) &&
                std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(rtl::FileExists(started));
-        EXPECT_EQ(rtl::ReadWholeFile(started), data);
-        EXPECT_EQ(rtl::ReadWholeFile(data + "started-in"), home + "\n");
+        EXPECT_EQ(rtl::ReadWholeFile(started, ts::kTestFileLimit), data);
+        EXPECT_EQ(rtl::ReadWholeFile(data + "started-in", ts::kTestFileLimit), home + "\n");
     }
 }
 
@@ -165,7 +166,7 @@ TEST_F(DesktopEntry, FolderNameThatNoEntryCanHoldIsRefused) {
     const std::string data = DataFolder("Dorneval");
     const std::string home = HomeFolder("Anna");
     install::InstallDesktopEntry(good, data, home, applications);
-    const std::string before = rtl::ReadWholeFile(applications + "dorneval.desktop");
+    const std::string before = rtl::ReadWholeFile(applications + "dorneval.desktop", ts::kTestFileLimit);
     for (const char* name : {"Parco\nAuto", "Parco \xE8 latin-1"}) {
         const std::string folder = dir.string() + "/" + std::string(name) + "/";
         const struct {
@@ -180,7 +181,7 @@ TEST_F(DesktopEntry, FolderNameThatNoEntryCanHoldIsRefused) {
             }
         }
     }
-    EXPECT_EQ(rtl::ReadWholeFile(applications + "dorneval.desktop"), before);
+    EXPECT_EQ(rtl::ReadWholeFile(applications + "dorneval.desktop", ts::kTestFileLimit), before);
 }
 
 // The user's applications folder and the program's: under XDG_DATA_HOME

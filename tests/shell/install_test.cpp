@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Files.h"
 #include "tests/support/FolderContents.h"
+#include "tests/support/ReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -73,13 +74,13 @@ private:
 
 TEST_F(TempFolder, StoreHoldsTheFirstAccessPasswordAndIsNeverOverwritten) {
     ASSERT_TRUE(install::InstallPasswordStore(folder));
-    std::string store = rtl::ReadWholeFile(folder + "unins000.dll");
+    std::string store = rtl::ReadWholeFile(folder + "unins000.dll", ts::kTestFileLimit);
     // "DORNEVAL" scrambled, worked out apart from the code.
     EXPECT_EQ(store, "[Accesso]\r\nValore=52BE762D0660033F\r\n");
 
     rtl::WriteWholeFile(folder + "unins000.dll", "[Accesso]\r\nValore=57\r\n");
     EXPECT_FALSE(install::InstallPasswordStore(folder));
-    EXPECT_EQ(rtl::ReadWholeFile(folder + "unins000.dll"), "[Accesso]\r\nValore=57\r\n");
+    EXPECT_EQ(rtl::ReadWholeFile(folder + "unins000.dll", ts::kTestFileLimit), "[Accesso]\r\nValore=57\r\n");
 }
 
 // An installation whose program lay in its data folder is moved over: the
@@ -117,12 +118,13 @@ TEST_F(Installation, PutsTheProgramApartFromTheDataAndMovesAnOldInstallationOver
     EXPECT_EQ(ts::Contenuto(data), expected);
     EXPECT_EQ(rtl::ListFiles(program),
               (std::vector<std::string>{"CartellaDati.txt", "Guida.pdf", "dorneval", "dorneval.png"}));
-    EXPECT_EQ(rtl::ReadWholeFile(installed), rtl::ReadWholeFile(built));
-    EXPECT_EQ(rtl::ReadWholeFile(program + "Guida.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(rtl::ReadWholeFile(installed, ts::kTestFileLimit),
+              rtl::ReadWholeFile(built, ts::kTestFileLimit));
+    EXPECT_EQ(rtl::ReadWholeFile(program + "Guida.pdf", ts::kTestFileLimit).substr(0, 5), "%PDF-");
     EXPECT_EQ(Mode(installed), 0755u);
     for (const std::string& made : {program, shared, folder + "casa/.local/", folder + "casa/"})
         EXPECT_EQ(Mode(made), 0755u) << made;
-    const std::string written = rtl::ReadWholeFile(entry);
+    const std::string written = rtl::ReadWholeFile(entry, ts::kTestFileLimit);
     EXPECT_NE(written.find("Exec=/usr/bin/env \"DORNEVAL_HOME=" + data + "\" \"" + installed + "\"\n"),
               std::string::npos)
         << written;
@@ -131,7 +133,7 @@ TEST_F(Installation, PutsTheProgramApartFromTheDataAndMovesAnOldInstallationOver
     rtl::WriteWholeFile(built, "#!/bin/sh\necho Dorneval 2\n");
     EXPECT_EQ(install::Install(built, data, warnings), installed);
     EXPECT_NE(Inode(installed), first);
-    EXPECT_EQ(rtl::ReadWholeFile(installed), "#!/bin/sh\necho Dorneval 2\n");
+    EXPECT_EQ(rtl::ReadWholeFile(installed, ts::kTestFileLimit), "#!/bin/sh\necho Dorneval 2\n");
     EXPECT_EQ(Mode(installed), 0755u);
     EXPECT_EQ(ts::Contenuto(data), expected);
 }
@@ -141,7 +143,8 @@ TEST_F(Installation, PutsTheProgramApartFromTheDataAndMovesAnOldInstallationOver
 TEST_F(Installation, GivesANewDataFolderThePasswordStore) {
     const std::string data = folder + "Nuova/Dorneval";
     install::Install(built, data, warnings);
-    EXPECT_EQ(rtl::ReadWholeFile(data + "/unins000.dll"), "[Accesso]\r\nValore=52BE762D0660033F\r\n");
+    EXPECT_EQ(rtl::ReadWholeFile(data + "/unins000.dll", ts::kTestFileLimit),
+              "[Accesso]\r\nValore=52BE762D0660033F\r\n");
 }
 
 // A folder that held no installation (no password store) is no older
@@ -197,8 +200,8 @@ TEST_F(Installation, WritesEverythingForItsOwnerAloneWhateverTheUmask) {
             EXPECT_EQ(Mode(file), 0644u) << file;
         for (const std::string& made : folders)
             EXPECT_EQ(Mode(made), 0755u) << made;
-        EXPECT_EQ(rtl::ReadWholeFile(record), data + "\n");
-        const std::string written = rtl::ReadWholeFile(entry);
+        EXPECT_EQ(rtl::ReadWholeFile(record, ts::kTestFileLimit), data + "\n");
+        const std::string written = rtl::ReadWholeFile(entry, ts::kTestFileLimit);
         EXPECT_NE(written.find("\nPath=" + home + "\n"), std::string::npos) << written;
     }
 }

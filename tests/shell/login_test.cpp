@@ -5,6 +5,7 @@
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
 #include "tests/support/Bounded.h"
+#include "tests/support/ReadBack.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -170,7 +171,7 @@ protected:
         f.txtConferma.SetText(conf);
     }
     std::string Stored() {
-        std::string store = rtl::ReadWholeFile(StorePath());
+        std::string store = rtl::ReadWholeFile(StorePath(), ts::kTestFileLimit);
         auto from = store.find("Valore=") + 7;
         return DecodePassword(store.substr(from, store.find('\r', from) - from));
     }
@@ -228,7 +229,7 @@ TEST_F(ChangePassword, StoresTheNewPasswordUpperCasedKeepingTheOtherLines) {
     h.Click(frmCambiaPassword->cmdOK);
     h.Verify();
     EXPECT_EQ(Stored(), "NUOVA è");
-    std::string store = rtl::ReadWholeFile(StorePath());
+    std::string store = rtl::ReadWholeFile(StorePath(), ts::kTestFileLimit);
     EXPECT_EQ(store.substr(0, 16), "; installazione\r");
     EXPECT_NE(store.find("[Altro]\r\nChiave=1"), std::string::npos);
 
@@ -258,7 +259,7 @@ TEST_F(ChangePassword, RefusesCharactersTheStoreCannotHold) {
 }
 
 TEST_F(ChangePassword, FailedWriteIsReportedAndNeverAsSuccess) {
-    const std::string before = rtl::ReadWholeFile(StorePath());
+    const std::string before = rtl::ReadWholeFile(StorePath(), ts::kTestFileLimit);
     // Files may not grow beyond a few bytes while the change writes: the
     // write of the store fails, its reading does not.
     struct Limit {
@@ -283,7 +284,7 @@ TEST_F(ChangePassword, FailedWriteIsReportedAndNeverAsSuccess) {
         h.Click(frmCambiaPassword->cmdOK);
     }
     h.Verify();
-    EXPECT_EQ(rtl::ReadWholeFile(StorePath()), before);
+    EXPECT_EQ(rtl::ReadWholeFile(StorePath(), ts::kTestFileLimit), before);
     EXPECT_TRUE(frmCambiaPassword->Visible());
     EXPECT_EQ(frmCambiaPassword->txtPasswordNew.Text(), "nuova");
 }

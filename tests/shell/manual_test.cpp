@@ -5,6 +5,7 @@
 #include "common/HelpText.h"
 #include "platform/rtl/Files.h"
 #include "tests/support/PdfFile.h"
+#include "tests/support/ReadBack.h"
 #include "tools/install/Install.h"
 #include "tools/install/ManualPdf.h"
 
@@ -188,7 +189,7 @@ TEST_F(Manual, InstallationWritesEveryHelpTopicAndKeepsThePasswordStore) {
     rtl::WriteWholeFile(folder + "unins000.dll", "[Accesso]\r\nValore=57\r\n");
     install::InstallPasswordStore(folder);
     install::InstallManual(folder);
-    EXPECT_EQ(rtl::ReadWholeFile(folder + "unins000.dll"), "[Accesso]\r\nValore=57\r\n");
+    EXPECT_EQ(rtl::ReadWholeFile(folder + "unins000.dll", ts::kTestFileLimit), "[Accesso]\r\nValore=57\r\n");
 
     const ts::pdf::Document d = ts::pdf::Read(folder + "Guida.pdf");
     const std::vector<std::vector<HelpTopic>> chapters = HelpChapters();

@@ -37,6 +37,8 @@ const std::string kSenzaSchermo =
                "né WAYLAND_DISPLAY). Avviarlo dalla sessione grafica del desktop.\n";
 const std::string kSchermoChiuso =
     kRifiuto + "lo schermo su cui mostrarne le finestre non può essere aperto.\n";
+const std::string kQtNonAvviato =
+    kRifiuto + "la libreria grafica Qt non è riuscita ad avviarsi. Il suo messaggio:\n";
 
 // What a path is as the system resolves it, without a trailing "/".
 std::string Risolto(const std::string& path) {
@@ -197,11 +199,6 @@ TEST_F(ProgrammaAvviato, WithoutADisplayEndsWithStatusOneSayingWhy) {
     } casi[] = {
         {"a copy, no display", copia, {}, kSenzaSchermo, kSenzaSchermo},
         {"a copy, a display not there", copia, {"DISPLAY=" + schermo}, "", kSchermoChiuso},
-        {"a copy, a Wayland display not there",
-         copia,
-         {"WAYLAND_DISPLAY=nessuno", "QT_QPA_PLATFORM=wayland"},
-         "",
-         kSchermoChiuso},
         {"refused, no display", copia, {"DORNEVAL_HOME=../nessuna"}, rifiuto, rifiuto},
         {"refused, a display not there",
          copia,
@@ -217,5 +214,39 @@ TEST_F(ProgrammaAvviato, WithoutADisplayEndsWithStatusOneSayingWhy) {
         }
         EXPECT_EQ(errori.rfind(c.inizio, 0), 0u) << c.caso << ":\n" << errori;
         EXPECT_TRUE(errori.ends_with(c.fine)) << c.caso << ":\n" << errori;
+    }
+
+    // Any other failure of Qt's start (a platform that does not exist, even
+    // beside a display) is told in Qt's own words, and names no display. A
+    // Wayland display that is not there is the display's failure where Qt
+    // has its Wayland platform, and a platform that does not exist where it
+    // has not.
+    const struct {
+        const char* caso;
+        std::vector<std::string> env;
+        bool senzaPiattaforma; // the platform surely does not exist
+    } altri[] = {
+        {"a platform that does not exist", {"QT_QPA_PLATFORM=nessuna"}, true},
+        {"a platform that does not exist, a display named",
+         {"DISPLAY=" + schermo, "QT_QPA_PLATFORM=nessuna"},
+         true},
+        {"a Wayland display not there", {"WAYLAND_DISPLAY=nessuno", "QT_QPA_PLATFORM=wayland"}, false},
+    };
+    for (const auto& c : altri) {
+        const auto avviato = Avvia(copia, altrove, c.env);
+        const std::string errori = FinitoConUno(*avviato, c.caso);
+        const bool senzaPiattaforma =
+            errori.find("Could not find the Qt platform plugin") != std::string::npos;
+        EXPECT_TRUE(senzaPiattaforma || !c.senzaPiattaforma) << c.caso << ":\n" << errori;
+        if (!senzaPiattaforma) {
+            EXPECT_TRUE(errori.ends_with(kSchermoChiuso)) << c.caso << ":\n" << errori;
+            continue;
+        }
+        const std::size_t detto = errori.find(kQtNonAvviato);
+        ASSERT_NE(detto, std::string::npos) << c.caso << ":\n" << errori;
+        EXPECT_NE(errori.find("no Qt platform plugin could be initialized", detto), std::string::npos)
+            << c.caso << ":\n"
+            << errori;
+        EXPECT_EQ(errori.find("schermo"), std::string::npos) << c.caso << ":\n" << errori;
     }
 }

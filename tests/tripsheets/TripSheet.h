@@ -14,6 +14,7 @@
 #include "platform/rtl/Text.h"
 #include "shell/Avvio.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ReadBack.h"
 #include "tests/support/StartMenu.h"
 #include "tripsheets/Fogli.h"
 
@@ -48,11 +49,12 @@ protected:
     // The archive the trip-sheet window hands to the windows it opens.
     std::string OpenArchive() const { return rtl::Trim(fogli.lblFile.Text()); }
     std::string Archive() const {
-        return rtl::FileExists(ArchivePath()) ? rtl::ReadWholeFile(ArchivePath()) : "";
+        return rtl::FileExists(ArchivePath()) ? rtl::ReadWholeFile(ArchivePath(), ts::kTestFileLimit) : "";
     }
     std::string Ini() const {
-        return rtl::FileExists(Path("Fogli_di_Marcia.ini")) ? rtl::ReadWholeFile(Path("Fogli_di_Marcia.ini"))
-                                                            : "";
+        return rtl::FileExists(Path("Fogli_di_Marcia.ini"))
+                   ? rtl::ReadWholeFile(Path("Fogli_di_Marcia.ini"), ts::kTestFileLimit)
+                   : "";
     }
 
     void TypeInto(ui::Edit& edit, const std::string& text) {

@@ -10,6 +10,7 @@
 
 #include "platform/ui/Input.h"
 #include "tests/support/ExportFile.h"
+#include "tests/support/ReadBack.h"
 #include "tests/support/Windows.h"
 #include "tests/tripsheets/TripSheet.h"
 #include "tripsheets/ExpFogli.h"
@@ -56,7 +57,7 @@ const char* const kCampi[] = {
 
 class ExportTest : public SheetTest {
 protected:
-    std::string Xls() const { return rtl::ReadWholeFile(Path("Fogli_di_Marcia.xls")); }
+    std::string Xls() const { return rtl::ReadWholeFile(Path("Fogli_di_Marcia.xls"), ts::kTestFileLimit); }
     void ExportNow(TfrmExpFogli& w, ui::Answer open = ui::Answer::No) {
         h.ExpectMessage(ui::DialogType::Confirmation, kDomanda, ui::Answer::Yes);
         h.ExpectMessage(ui::DialogType::Confirmation, kFatto, open);
@@ -205,7 +206,7 @@ TEST_F(ExportTest, SpreadsheetProgramReadsEveryCell) {
                             "' soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' "
                             "Fogli_di_Marcia.xls >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::string csv = rtl::ReadWholeFile(Path("Fogli_di_Marcia.csv"));
+    const std::string csv = rtl::ReadWholeFile(Path("Fogli_di_Marcia.csv"), ts::kTestFileLimit);
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
               "Foglio di Marcia n.,Data apertura,Ora apertura,Data chiusura,Ora chiusura,Ufficio emittente,"
               "Conduttore,Tel. cel.,Marca e modello veicolo,Targa,Data partenza,Ora partenza,Km partenza,"

@@ -10,6 +10,7 @@
 #include "common/Archive.h"
 #include "common/Records.h"
 #include "drivers/TrovaAnagrafica.h"
+#include "tests/support/ReadBack.h"
 #include "tests/tripsheets/TripSheet.h"
 
 using tt::SheetTest;
@@ -37,7 +38,8 @@ TEST_F(SheetTest, DriverImportFillsTheFourEditsOfTheSheet) {
                                {"Marca", "Iveco"},
                                {"Modello", ""},
                                {"Targa", "ZZ999ZZ"}});
-    const std::string driversBefore = rtl::ReadWholeFile(h.DataFolder() + "Conducenti.pro");
+    const std::string driversBefore =
+        rtl::ReadWholeFile(h.DataFolder() + "Conducenti.pro", ts::kTestFileLimit);
 
     fogli.txtNumFoglio.SetText("7");
     fogli.txtUfficio.SetText("Sede");
@@ -69,7 +71,7 @@ TEST_F(SheetTest, DriverImportFillsTheFourEditsOfTheSheet) {
     EXPECT_EQ(fogli.Campo("LuogoPar01").Text(), "Milano");
     EXPECT_EQ(fogli.txtDataApertura.Text(), "05/03/2024");
     EXPECT_EQ(fogli.lblPosizione.Text(), "");
-    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "Conducenti.pro"), driversBefore);
+    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "Conducenti.pro", ts::kTestFileLimit), driversBefore);
     EXPECT_FALSE(rtl::FileExists(ArchivePath()));
 
     // Saved, the imported values reach the sheet's record (trimmed).

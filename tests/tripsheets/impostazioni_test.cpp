@@ -14,6 +14,7 @@
 #include "platform/rtl/Ini.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ReadBack.h"
 #include "tests/tripsheets/TripSheet.h"
 #include "tripsheets/FoglioRec.h"
 #include "tripsheets/Numerazione.h"
@@ -66,7 +67,7 @@ TEST(Impostazioni, TwoProcessesChangingTheFileAtOnceLoseNoChange) {
     EXPECT_EQ(tripsheets::InizioNumerazione(), std::to_string(kChanges));
     EXPECT_EQ(tripsheets::UfficioEmittente(), "Ufficio " + std::to_string(kChanges));
     // Two sections of one key each, whichever was written first.
-    const std::string file = rtl::ReadWholeFile(h.DataFolder() + "Fogli_di_Marcia.ini");
+    const std::string file = rtl::ReadWholeFile(h.DataFolder() + "Fogli_di_Marcia.ini", ts::kTestFileLimit);
     const std::string inizio = "[Numerazione Fogli di Marcia]\r\nInizio=" + std::to_string(kChanges) + "\r\n";
     const std::string ufficio =
         "[Fogli di Marcia]\r\nUfficio Emittente=Ufficio " + std::to_string(kChanges) + "\r\n";

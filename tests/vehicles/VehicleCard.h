@@ -10,6 +10,7 @@
 #include "platform/rtl/Files.h"
 #include "tests/support/CardFixture.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ReadBack.h"
 #include "vehicles/AutomezzoRec.h"
 #include "vehicles/Autoparco.h"
 
@@ -27,8 +28,9 @@ protected:
         TypeInto(card.txtTarga, targa);
     }
     std::string Archive() const {
-        return rtl::FileExists(Path("Parco_Automezzi.pro")) ? rtl::ReadWholeFile(Path("Parco_Automezzi.pro"))
-                                                            : "";
+        return rtl::FileExists(Path("Parco_Automezzi.pro"))
+                   ? rtl::ReadWholeFile(Path("Parco_Automezzi.pro"), ts::kTestFileLimit)
+                   : "";
     }
     // Appends a record with the given type, make, model and plate.
     void AddRecord(const std::string& tipo, const std::string& marca = "M", const std::string& modello = "X",

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "drivers/Anagrafica.h"
+#include "tests/support/ReadBack.h"
 #include "tests/vehicles/VehicleCard.h"
 #include "vehicles/AllegaCartella.h"
 
@@ -49,7 +50,7 @@ TEST_F(AttachTest, ChoosingCopiesIntoTheAttachmentsFolder) {
     EXPECT_EQ(h.FileDialogs().back().title, "Selezionare il file da allegare:");
     EXPECT_EQ(dlg->txtFile01.Text(), "libretto.pdf");
     EXPECT_TRUE(dlg->btnApri01.Enabled());
-    EXPECT_EQ(rtl::ReadWholeFile(Attached("libretto.pdf")), "PDF-1");
+    EXPECT_EQ(rtl::ReadWholeFile(Attached("libretto.pdf"), ts::kTestFileLimit), "PDF-1");
 
     h.Click(dlg->btnApri01);
     ASSERT_EQ(h.ShellOpened().size(), 1u);
@@ -82,16 +83,16 @@ TEST_F(AttachTest, SameNameAsksBeforeOverwriting) {
 
     Choose(dlg->btnSfoglia02, nuova, ui::Answer::No);
     EXPECT_EQ(dlg->txtFile02.Text(), "polizza.pdf");
-    EXPECT_EQ(rtl::ReadWholeFile(Attached("polizza.pdf")), "VECCHIA");
+    EXPECT_EQ(rtl::ReadWholeFile(Attached("polizza.pdf"), ts::kTestFileLimit), "VECCHIA");
 
     Choose(dlg->btnSfoglia03, nuova, ui::Answer::Yes);
-    EXPECT_EQ(rtl::ReadWholeFile(Attached("polizza.pdf")), "NUOVA");
+    EXPECT_EQ(rtl::ReadWholeFile(Attached("polizza.pdf"), ts::kTestFileLimit), "NUOVA");
 
     // The copy already in the folder, chosen again, is neither asked about
     // nor copied onto itself.
     Choose(dlg->btnSfoglia01, Attached("polizza.pdf"));
     EXPECT_EQ(dlg->txtFile01.Text(), "polizza.pdf");
-    EXPECT_EQ(rtl::ReadWholeFile(Attached("polizza.pdf")), "NUOVA");
+    EXPECT_EQ(rtl::ReadWholeFile(Attached("polizza.pdf"), ts::kTestFileLimit), "NUOVA");
 }
 
 TEST_F(AttachTest, FailedCopyKeepsThePreviousNameAndSaysSo) {
@@ -131,7 +132,7 @@ TEST_F(AttachTest, LongAndWindowsUnfriendlyNamesAreCopiedAndOpened) {
     for (const auto& c : cases) {
         Choose(dlg->btnSfoglia01, Source(c.chosen, "DOC " + c.chosen));
         EXPECT_EQ(dlg->txtFile01.Text(), c.stored);
-        EXPECT_EQ(rtl::ReadWholeFile(Attached(c.stored)), "DOC " + c.chosen);
+        EXPECT_EQ(rtl::ReadWholeFile(Attached(c.stored), ts::kTestFileLimit), "DOC " + c.chosen);
         h.Click(dlg->btnApri01);
         ASSERT_FALSE(h.ShellOpened().empty());
         EXPECT_EQ(h.ShellOpened().back(), h.DataFolder() + "Documenti_Allegati/" + c.stored);

@@ -13,6 +13,7 @@
 #include "platform/ui/Layout.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Outputs.h"
+#include "tests/support/ReadBack.h"
 #include "vehicles/AllegaExcel.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST(CostSheet, SaveAppendsThenRewritesTheSameRecordAtItsBytes) {
     EXPECT_EQ(w.lblPosizione.Text(), "1");
     EXPECT_EQ(w.txtImporto.Text(), "123,40");
 
-    const std::string bytes = rtl::ReadWholeFile(h.DataFolder() + "Costi_Veicolo_4.pro");
+    const std::string bytes = rtl::ReadWholeFile(h.DataFolder() + "Costi_Veicolo_4.pro", ts::kTestFileLimit);
     ASSERT_EQ(bytes.size(), 122u);
     EXPECT_EQ(bytes.substr(0, 11), std::string("\x0a"
                                                "05/03/2026",
@@ -185,7 +186,7 @@ TEST(CostSheet, SaveAppendsThenRewritesTheSameRecordAtItsBytes) {
     h.ExpectMessage(ui::DialogType::Information, kModificato);
     h.Click(w.btnSalva);
     EXPECT_EQ(w.lblPosizione.Text(), "1");
-    const std::string dopo = rtl::ReadWholeFile(h.DataFolder() + "Costi_Veicolo_4.pro");
+    const std::string dopo = rtl::ReadWholeFile(h.DataFolder() + "Costi_Veicolo_4.pro", ts::kTestFileLimit);
     ASSERT_EQ(dopo.size(), 122u);
     EXPECT_EQ(dopo.substr(11, 6), std::string("\x05"
                                               "Bollo",
@@ -233,7 +234,7 @@ TEST(CostSheet, RequiredFieldsAreCheckedInOrder) {
         ASSERT_NE(w.Focused(), nullptr);
         EXPECT_EQ(w.Focused()->Name(), caso.focus);
         EXPECT_FALSE(rtl::FileExists(h.DataFolder() + "Costi_Veicolo_4.pro") &&
-                     !rtl::ReadWholeFile(h.DataFolder() + "Costi_Veicolo_4.pro").empty());
+                     !rtl::ReadWholeFile(h.DataFolder() + "Costi_Veicolo_4.pro", ts::kTestFileLimit).empty());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "common/Archive.h"
 #include "platform/rtl/Files.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ReadBack.h"
 #include "vehicles/AutomezzoRec.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(AutomezzoRec, EveryFieldLiesAtItsOffsetInTheArchive) {
     common::Archivio b(vehicles::PercorsoArchivioAutomezzi(), vehicles::TAutomezzoRec);
     EXPECT_EQ(b.Scrivi("", rec), 2);
 
-    const std::string file = rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.pro");
+    const std::string file = rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.pro", ts::kTestFileLimit);
     ASSERT_EQ(file.size(), 2u * 3370u);
     for (std::size_t i = 0; i < std::size(kCampi); ++i) {
         const Campo& c = kCampi[i];

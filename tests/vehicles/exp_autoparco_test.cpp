@@ -12,6 +12,7 @@
 #include "tests/support/CardFixture.h"
 #include "tests/support/ExportFile.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ReadBack.h"
 #include "tests/support/Windows.h"
 #include "vehicles/ExpAutoparco.h"
 
@@ -119,7 +120,7 @@ TEST(VehicleExport, GridAndFileHoldEveryVehicle) {
     celleSecondo[0] = "Furgone";
     celleSecondo[3] = "Daily";
     celleSecondo[4] = "ZZ999ZZ";
-    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.xls"),
+    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.xls", ts::kTestFileLimit),
               FileAtteso({cellePrimo, celleSecondo}));
     ASSERT_EQ(h.ShellOpened().size(), 1u);
     EXPECT_EQ(h.ShellOpened()[0], h.DataFolder() + "Parco_Automezzi.xls");
@@ -150,7 +151,8 @@ TEST(VehicleExport, ControlCharactersOfADamagedArchiveStayOutOfTheFile) {
     celle[3] = "Daily35";
     celle[4] = "ZZ999ZZ";
     celle[24] = "riga&#13;&#10;due tre";
-    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.xls"), FileAtteso({celle}));
+    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.xls", ts::kTestFileLimit),
+              FileAtteso({celle}));
 }
 
 TEST(VehicleExport, EmptyArchiveWritesTenEmptyRows) {
@@ -161,7 +163,7 @@ TEST(VehicleExport, EmptyArchiveWritesTenEmptyRows) {
     h.ExpectMessage(ui::DialogType::Confirmation, kDomanda, ui::Answer::Yes);
     h.ExpectMessage(ui::DialogType::Confirmation, kFatto, ui::Answer::No);
     h.Click(w.cmdEsporta);
-    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.xls"),
+    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.xls", ts::kTestFileLimit),
               FileAtteso(std::vector<std::vector<std::string>>(10, std::vector<std::string>(25))));
     EXPECT_TRUE(h.ShellOpened().empty());
 }
@@ -173,7 +175,7 @@ TEST(VehicleExport, NoKeepsTheEarlierFileAndAFailureIsReported) {
     w.Show();
     h.ExpectMessage(ui::DialogType::Confirmation, kDomanda, ui::Answer::No);
     h.Click(w.cmdEsporta);
-    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.xls"), "precedente");
+    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.xls", ts::kTestFileLimit), "precedente");
 
     rtl::DeleteFile(h.DataFolder() + "Parco_Automezzi.xls");
     rtl::CreateFolders(h.DataFolder() + "Parco_Automezzi.xls"); // cannot be written as a file
@@ -188,7 +190,7 @@ TEST(VehicleExport, NoKeepsTheEarlierFileAndAFailureIsReported) {
 TEST(VehicleExport, OnlyTheOpenColumnsTakeTypingAndTheArchiveNeverChanges) {
     ts::Harness h;
     ScriviVeicoli({{{"Tipo", "Furgone"}, {"Targa", "ZZ999ZZ"}}});
-    const std::string prima = rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.pro");
+    const std::string prima = rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.pro", ts::kTestFileLimit);
     TfrmExpAutoparco w(h.app);
     w.Show();
     // Grid column 0 is the record number; then the fields in file order.
@@ -200,7 +202,7 @@ TEST(VehicleExport, OnlyTheOpenColumnsTakeTypingAndTheArchiveNeverChanges) {
         EXPECT_EQ(ui::input::EditCell(w.grdRecords, col, 0, "x"), modificabile[col]) << col;
         EXPECT_EQ(w.grdRecords.Cell(col, 0), modificabile[col] ? "x" : prima_cella) << col;
     }
-    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.pro"), prima);
+    EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.pro", ts::kTestFileLimit), prima);
 }
 
 TEST(VehicleExport, HintsAndHelp) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/Drawing.h"
+#include "tests/support/PeakMemory.h"
+#include "tests/support/ReadBack.h"
 #include "tests/vehicles/VehicleCard.h"
 #include "vehicles/Zoom.h"
 
@@ -89,7 +92,7 @@ TEST_F(PhotoTest, BitmapIsStoredAsJpegAndFollowsTheRecordNumber) {
     EXPECT_FALSE(rtl::FileExists(Photo(1))); // only shown until the card is saved
     FillRequired();
     Save(vt::kInserita);
-    ASSERT_TRUE(IsJpeg(rtl::ReadWholeFile(Photo(1))));
+    ASSERT_TRUE(IsJpeg(rtl::ReadWholeFile(Photo(1), ts::kTestFileLimit)));
     EXPECT_EQ(img::LoadFile(Photo(1)).width, 8);
 
     // A second vehicle saved without a photo gets the placeholder.
@@ -119,12 +122,12 @@ TEST_F(PhotoTest, UnchangedPhotoIsNotRewritten) {
     EXPECT_EQ(card.imgFoto.Bitmap()->width, 20);
     Save(vt::kModificata);
     Save(vt::kModificata);
-    EXPECT_EQ(rtl::ReadWholeFile(Photo(1)), original);
+    EXPECT_EQ(rtl::ReadWholeFile(Photo(1), ts::kTestFileLimit), original);
 
     // Cleared and saved: the placeholder replaces it.
     h.Click(card.btnCancFoto);
     EXPECT_TRUE(ShowsPlaceholder());
-    EXPECT_EQ(rtl::ReadWholeFile(Photo(1)), original); // not before the save
+    EXPECT_EQ(rtl::ReadWholeFile(Photo(1), ts::kTestFileLimit), original); // not before the save
     Save(vt::kModificata);
     EXPECT_EQ(img::LoadFile(Photo(1)).width, card.imgBianco.Bitmap()->width);
 }
@@ -137,7 +140,7 @@ TEST_F(PhotoTest, MissingOrUnreadablePhotoShowsThePlaceholder) {
     EXPECT_TRUE(ShowsPlaceholder());
     EXPECT_TRUE(rtl::FolderExists(Path("Autoparco")));
     Save(vt::kModificata);
-    EXPECT_TRUE(IsJpeg(rtl::ReadWholeFile(Photo(1))));
+    EXPECT_TRUE(IsJpeg(rtl::ReadWholeFile(Photo(1), ts::kTestFileLimit)));
 
     // Record 2 has a photo file that cannot be read: it is shown as the
     // placeholder, and a save of the card never overwrites it.
@@ -145,14 +148,14 @@ TEST_F(PhotoTest, MissingOrUnreadablePhotoShowsThePlaceholder) {
     h.Click(card.cmdUltimo);
     EXPECT_TRUE(ShowsPlaceholder());
     Save(vt::kModificata);
-    EXPECT_EQ(rtl::ReadWholeFile(Photo(2)), "not a picture");
+    EXPECT_EQ(rtl::ReadWholeFile(Photo(2), ts::kTestFileLimit), "not a picture");
 
     // A chosen file that is no picture shows the placeholder and leaves the
     // stored photo alone as well.
     LoadPicture(Fixture("rotta.jpg", "\xFF\xD8 broken"));
     EXPECT_TRUE(ShowsPlaceholder());
     Save(vt::kModificata);
-    EXPECT_EQ(rtl::ReadWholeFile(Photo(2)), "not a picture");
+    EXPECT_EQ(rtl::ReadWholeFile(Photo(2), ts::kTestFileLimit), "not a picture");
 
     // Cancelling the open dialog changes nothing.
     card.imgFoto.SetBitmap(std::make_shared<const img::Bitmap>(ts::Filled(5, 5, 0xFF00FF00)));
@@ -160,6 +163,36 @@ TEST_F(PhotoTest, MissingOrUnreadablePhotoShowsThePlaceholder) {
     h.ExpectOpenFile(std::nullopt);
     h.Click(card.btnCaricaFoto);
     EXPECT_EQ(card.imgFoto.Bitmap(), shown);
+}
+
+// Another account's sparse file of a GiB in place of a vehicle's photo (a
+// file of the share like any other) shows as the placeholder, as a photo
+// that cannot be read, at once and without being read: read whole, it held
+// the card for 15-29 s and took 1.3 GB. The bounds are generous; the file is
+// refused before a byte of it is read.
+TEST_F(PhotoTest, AFileOfAGibInPlaceOfThePhotoShowsThePlaceholderAtOnce) {
+    AddRecord("Uno");
+    AddRecord("Due");
+    rtl::CreateFolders(Path("Autoparco"));
+    img::SaveJpeg(ts::Filled(12, 6, 0xFF3366CC), Photo(2));
+    rtl::WriteWholeFile(Photo(1), "\xFF\xD8\xFF\xE0");
+    ASSERT_EQ(::truncate(Photo(1).c_str(), off_t(1) << 30), 0);
+
+    const ts::PeakMemory memory;
+    const auto start = std::chrono::steady_clock::now();
+    h.Click(card.cmdPrimo);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(card.lblPosizione.Text(), "1");
+    EXPECT_TRUE(ShowsPlaceholder());
+    EXPECT_LT(took, std::chrono::seconds(1));
+    EXPECT_LT(memory.Growth(), std::uint64_t(100) << 20);
+
+    // Saving the card leaves the file alone; the next vehicle's photo shows
+    // as ever.
+    Save(vt::kModificata);
+    EXPECT_EQ(std::filesystem::file_size(Photo(1)), std::uintmax_t(1) << 30);
+    h.Click(card.cmdAvanti);
+    EXPECT_EQ(card.imgFoto.Bitmap()->width, 12);
 }
 
 // A photo that cannot be written where it belongs (a folder, a FIFO or a
@@ -246,7 +279,7 @@ TEST_F(PhotoTest, CopyOfThePhoto) {
     EXPECT_EQ(request.title, "Selezionare la cartella in cui si desidera salvare il file Jpeg.");
     EXPECT_EQ(request.filter, "File Jpeg (*.jpg)|*.jpg");
     EXPECT_EQ(request.fileName, "Foto.jpg");
-    EXPECT_TRUE(IsJpeg(rtl::ReadWholeFile(Path("copia.jpg"))));
+    EXPECT_TRUE(IsJpeg(rtl::ReadWholeFile(Path("copia.jpg"), ts::kTestFileLimit)));
     EXPECT_EQ(img::LoadFile(Path("copia.jpg")).width, 10);
 
     // A copy that cannot be written leaves the shown photo as it was.

@@ -15,6 +15,7 @@
 #include "shell/Avvio.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Outputs.h"
+#include "tests/support/ReadBack.h"
 #include "tests/support/StartMenu.h"
 #include "tests/support/Windows.h"
 #include "vehicles/ListaScadenze.h"
@@ -127,7 +128,7 @@ TEST(Deadlines, MissingArchiveGivesAnEmptyListAndAnEmptyArchive) {
     w.Show();
     EXPECT_EQ(w.lstRecords.Count(), 0u);
     ASSERT_TRUE(rtl::FileExists(h.DataFolder() + "Parco_Automezzi.pro"));
-    EXPECT_TRUE(rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.pro").empty());
+    EXPECT_TRUE(rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.pro", ts::kTestFileLimit).empty());
     h.Click(w.btnStampa);
     ASSERT_EQ(ts::GetHeadlessOutput().printed.size(), 1u);
     EXPECT_EQ(w.frxReport.GetMemo("txtTitolo").Text(), "Veicoli con tagliando in scadenza o scaduto");

@@ -1,8 +1,10 @@
 // The slide show under advanced time, and the photo zoom.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "common/Archive.h"
@@ -11,6 +13,7 @@
 #include "platform/rtl/Files.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/Harness.h"
+#include "tests/support/PeakMemory.h"
 #include "vehicles/Slideshow_Automezzi.h"
 #include "vehicles/Zoom.h"
 
@@ -61,6 +64,33 @@ TEST(SlideShow, ShowsEveryPhotoInRecordOrderAndStartsAgain) {
     EXPECT_FALSE(w.Visible());
     h.Advance(6000);
     EXPECT_EQ(w.lblPosizione.Text(), "2");
+}
+
+// Another account's sparse file of a GiB in place of a vehicle's photo
+// shows as the placeholder, at once and without being read: read whole, it
+// held every account's slide show for 15-29 s and took 1.3 GB. The bounds
+// are generous; the file is refused before a byte of it is read.
+TEST(SlideShow, AFileOfAGibInPlaceOfAPhotoShowsThePlaceholderAtOnce) {
+    ts::Harness h;
+    ScriviVeicoli(2);
+    const std::string grande = rtl::DataPath("Autoparco/Scheda_Veicolo_1.jpg");
+    rtl::CreateFolders(rtl::DataPath("Autoparco"));
+    rtl::WriteWholeFile(grande, "\xFF\xD8\xFF\xE0");
+    ASSERT_EQ(::truncate(grande.c_str(), off_t(1) << 30), 0);
+    ScriviFoto(2, 40, 20);
+    TfrmSlideshow_Automezzi w(h.app);
+    w.Show();
+
+    const ts::PeakMemory memoria;
+    const auto inizio = std::chrono::steady_clock::now();
+    h.Advance(6000);
+    const auto durata = std::chrono::steady_clock::now() - inizio;
+    EXPECT_EQ(w.lblPosizione.Text(), "1");
+    EXPECT_EQ(Mostrata(w), 0);
+    EXPECT_LT(durata, std::chrono::seconds(1));
+    EXPECT_LT(memoria.Growth(), std::uint64_t(100) << 20);
+    h.Advance(6000);
+    EXPECT_EQ(Mostrata(w), 40);
 }
 
 TEST(SlideShow, MissingPhotoFolderIsCreated) {

@@ -1,6 +1,7 @@
 #include "tools/install/Install.h"
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Ini.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Sharing.h"
 #include "platform/rtl/Text.h"
@@ -22,7 +23,7 @@ bool InstallPasswordStore(const std::string& folder) {
     // The store may hold the user's own password: an existing one stays. One
     // that cannot be read (another account's link in its place) is no store,
     // and nothing is written through it.
-    if (rtl::ReadFileIfExists(path)) return false;
+    if (rtl::ReadFileIfExists(path, rtl::kLargestIni)) return false;
     rtl::WriteWholeFile(path, "[Accesso]\r\nValore=" + EncodePassword(FirstAccessPassword) + "\r\n");
     return true;
 }

@@ -132,6 +132,24 @@ TEST(Image, UndecodableDataIsAFailureNeverAPicture) {
     EXPECT_THROW(img::LoadResource("no/such/picture.png"), img::Error);
 }
 
+// A file larger than any picture within the decoder's pixel limit can take
+// (a 32-bit bitmap of that many pixels with its headers) holds no picture
+// the decoder would take: it is refused before it is read, whatever its
+// first bytes say.
+TEST(Image, AFileTooLargeForAnyPictureIsRefusedUnread) {
+    static_assert(img::kMaxPictureFileBytes > 4 * img::kMaxPicturePixels + 54);
+    TempDir dir;
+    const fs::path file = dir / "huge.bmp";
+    WriteFile(file, HandMadeBmp());
+    fs::resize_file(file, img::kMaxPictureFileBytes + 1);
+    try {
+        (void)img::LoadFile(file);
+        ADD_FAILURE() << "decoded";
+    } catch (const img::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("Il file è troppo grande"), std::string::npos) << e.what();
+    }
+}
+
 TEST(Image, FailedSaveIsReportedAndKeepsTheOldFile) {
     TempDir dir;
     const fs::path file = dir / "keep.jpg";

@@ -7,6 +7,7 @@
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/MachineRecord.h"
+#include "tests/support/ReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -59,7 +62,7 @@ TEST(DataFolderHeld, FilesOutsideItServeARunThatHasNone) {
         const std::string file = std::string(folder) + "/prova.ini";
         WriteWholeFile(file, "[A]\r\nk=1\r\n");
         IniFile(file).WriteString("A", "k", "2");
-        EXPECT_EQ(ReadWholeFile(file), "[A]\r\nk=2\r\n");
+        EXPECT_EQ(ReadWholeFile(file, ts::kTestFileLimit), "[A]\r\nk=2\r\n");
         EXPECT_EQ(ListFiles(folder), (std::vector<std::string>{".prova.ini.lock", "prova.ini"}));
     });
 }
@@ -118,13 +121,13 @@ TEST(Files, WholeFileWriteReplacesAndReadsBackBytes) {
     const std::string bytes("a\0b\r\n\xE8\xFF", 7);
     WriteWholeFile(tmp / "f.bin", bytes);
     EXPECT_EQ(TempFolder::Get(tmp / "f.bin"), bytes);
-    EXPECT_EQ(ReadWholeFile(tmp / "f.bin"), bytes);
+    EXPECT_EQ(ReadWholeFile(tmp / "f.bin", ts::kTestFileLimit), bytes);
     WriteWholeFile(tmp / "f.bin", "short");
-    EXPECT_EQ(ReadWholeFile(tmp / "f.bin"), "short");
+    EXPECT_EQ(ReadWholeFile(tmp / "f.bin", ts::kTestFileLimit), "short");
     // No temporary file is left behind.
     EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"f.bin"});
 
-    EXPECT_THROW(ReadWholeFile(tmp / "missing"), FileError);
+    EXPECT_THROW(ReadWholeFile(tmp / "missing", ts::kTestFileLimit), FileError);
     // Paths that cannot be written, not even by root: below a regular file,
     // and a folder in place of the file.
     EXPECT_THROW(WriteWholeFile(tmp / "f.bin/x", "data"), FileError);
@@ -132,6 +135,64 @@ TEST(Files, WholeFileWriteReplacesAndReadsBackBytes) {
     EXPECT_THROW(WriteWholeFile(tmp / "dir", "data"), FileError);
     EXPECT_TRUE(FolderExists(tmp / "dir"));
     EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"f.bin"});
+}
+
+// The bytes this process has read from files so far.
+std::uint64_t BytesRead() {
+    std::istringstream io(TempFolder::Get("/proc/self/io"));
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+// Every read names the largest file it takes. A larger one is refused before
+// a byte of it is read (another account's sparse GiB costs nothing), one of
+// that size is read, and one that proves larger while it is read (a file of
+// /proc, whose size says 0) is refused as soon as it passes the bound.
+TEST(Files, AReadRefusesAFileLargerThanItsBoundUnread) {
+    TempFolder tmp;
+    const std::string big = tmp / "grande.jpg";
+    TempFolder::Put(big, "x");
+    TempFolder::Put(tmp / "mille.bin", std::string(1000, 'a'));
+    ASSERT_EQ(::truncate(big.c_str(), off_t(1) << 30), 0);
+    const std::function<void(const std::string&, std::size_t)> reads[] = {
+        [](const std::string& p, std::size_t limit) { (void)ReadWholeFile(p, limit); },
+        [](const std::string& p, std::size_t limit) { (void)ReadFileIfExists(p, limit); },
+    };
+    const struct {
+        std::string path;
+        std::size_t limit;
+        std::string reason;
+    } refused[] = {
+        {big, std::size_t(1) << 20, "oltre 1 MiB"},
+        {big, (std::size_t(1) << 30) - 1, "oltre 1023 MiB"},
+        {tmp / "mille.bin", 999, "oltre 999 byte"},
+        {"/proc/self/maps", 16, "oltre 16 byte"},
+    };
+    for (const auto& c : refused) {
+        for (const auto& read : reads) {
+            const std::uint64_t before = BytesRead();
+            try {
+                read(c.path, c.limit);
+                ADD_FAILURE() << c.path << " read";
+            } catch (const FileError& e) {
+                EXPECT_EQ(std::string(e.what()), "Impossibile leggere il file \"" + c.path +
+                                                     "\".\nIl file è troppo grande (" + c.reason +
+                                                     ") per essere un file di questo tipo.");
+            }
+            // Nothing of the GiB is read: a few bytes of /proc at most.
+            EXPECT_LT(BytesRead() - before, std::uint64_t(64) << 10) << c.path;
+        }
+    }
+    TempFolder::Put(tmp / "vuoto.bin", "");
+    EXPECT_EQ(ReadWholeFile(tmp / "mille.bin", 1000), std::string(1000, 'a'));
+    EXPECT_EQ(ReadFileIfExists(tmp / "mille.bin", 1000), std::string(1000, 'a'));
+    EXPECT_EQ(ReadWholeFile(tmp / "vuoto.bin", 0), "");
+    EXPECT_EQ(ReadFileIfExists(tmp / "manca.bin", 0), std::nullopt);
+    EXPECT_NE(ReadWholeFile("/proc/self/maps", ts::kTestFileLimit).find('\n'), std::string::npos);
 }
 
 // A file written in blocks far larger than one block (its first parts
@@ -177,9 +238,9 @@ TEST(Files, FileInBlocksHoldsEveryByteInOrder) {
             }
         }
     });
-    EXPECT_TRUE(ReadWholeFile(path) == expected);
+    EXPECT_TRUE(ReadWholeFile(path, ts::kTestFileLimit) == expected);
     WriteFileInBlocks(path, [](BlockWriter& w) { w.Write("short"); });
-    EXPECT_EQ(ReadWholeFile(path), "short");
+    EXPECT_EQ(ReadWholeFile(path, ts::kTestFileLimit), "short");
     EXPECT_EQ(FilesOnceRemoved(tmp.Path()), std::vector<std::string>{"export.xls"});
 }
 
@@ -193,7 +254,7 @@ TEST(Files, ALargeReplacedFileLeavesNothingBehind) {
     TempFolder::Put(path, old);
     std::ifstream reader(path, std::ios::binary);
     WriteFileInBlocks(path, [](BlockWriter& w) { w.Write("new"); });
-    EXPECT_EQ(ReadWholeFile(path), "new");
+    EXPECT_EQ(ReadWholeFile(path, ts::kTestFileLimit), "new");
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(reader), {}) == old);
     EXPECT_EQ(FilesOnceRemoved(tmp.Path()), std::vector<std::string>{"export.xls"});
 }
@@ -298,8 +359,8 @@ TEST(Files, AFifoIsNeverReadAsAFile) {
     const std::string fifo = tmp / "Guida.pdf";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     ts::Bounded([&] {
-        EXPECT_THROW(ReadWholeFile(fifo), FileError);
-        EXPECT_THROW(ReadFileIfExists(fifo), FileError);
+        EXPECT_THROW(ReadWholeFile(fifo, ts::kTestFileLimit), FileError);
+        EXPECT_THROW(ReadFileIfExists(fifo, ts::kTestFileLimit), FileError);
         EXPECT_THROW(CopyFile(fifo, tmp / "copy.pdf"), FileError);
     });
     EXPECT_FALSE(std::filesystem::exists(tmp / "copy.pdf"));
@@ -372,8 +433,8 @@ TEST(Files, ALinkOfAnotherUserIsNeverFollowedInsideTheDataFolder) {
         {"archive", true,
          [](const std::string& l) { RecordFile(l, 4).Append(std::vector<std::uint8_t>(4, 'R')); }},
         {"settings write", true, [](const std::string& l) { IniFile(l).WriteString("A", "k", "v"); }},
-        {"read", false, [](const std::string& l) { ReadWholeFile(l); }},
-        {"read if there", false, [](const std::string& l) { ReadFileIfExists(l); }},
+        {"read", false, [](const std::string& l) { ReadWholeFile(l, ts::kTestFileLimit); }},
+        {"read if there", false, [](const std::string& l) { ReadFileIfExists(l, ts::kTestFileLimit); }},
         {"archive read", false, [](const std::string& l) { RecordFile(l, 4).Count(); }},
         {"settings read", false, [](const std::string& l) { IniFile(l).ReadString("A", "k"); }},
     };
@@ -400,13 +461,13 @@ TEST(Files, ALinkOfAnotherUserIsNeverFollowedInsideTheDataFolder) {
             // A folder of the data folder that is a link of another user.
             if (!followed) {
                 EXPECT_THROW(WriteWholeFile(data + "/Autoparco/Scheda_Veicolo_4.jpg", "x"), FileError);
-                EXPECT_THROW(ReadWholeFile(data + "/Autoparco/a.jpg"), FileError);
+                EXPECT_THROW(ReadWholeFile(data + "/Autoparco/a.jpg", ts::kTestFileLimit), FileError);
                 EXPECT_THROW(ListFiles(data + "/Autoparco"), FileError);
             }
             // The data folder itself may be anybody's link.
             SetDataFolderForTesting(tmp / "condivisa");
             EXPECT_NO_THROW(WriteWholeFile(tmp / "condivisa/nuovo.ini", "ok"));
-            EXPECT_EQ(ReadWholeFile(tmp / "condivisa/nuovo.ini"), "ok");
+            EXPECT_EQ(ReadWholeFile(tmp / "condivisa/nuovo.ini", ts::kTestFileLimit), "ok");
         });
     }
     EXPECT_EQ(TempFolder::Get(priv + "/foto/a.jpg"), "JPEG");

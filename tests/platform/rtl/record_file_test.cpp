@@ -12,7 +12,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
+#include <limits>
 #include <set>
+#include <span>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -269,6 +271,45 @@ TEST(RecordFile, UpdateRewritesARecordOverWhatTheFileHoldsNow) {
                  std::runtime_error);
     f.Close();
     EXPECT_EQ(TempFolder::Get(path), "AAAA");
+}
+
+// A record whose offset lies beyond the largest a file may have is outside
+// the archive: refused, never wrapped round to the start of the file (4 x
+// 2^62) nor to a negative offset (4 x (2^62 + 2^61)), which a write would
+// take for the current position.
+TEST(RecordFile, ARecordBeyondTheLargestOffsetIsOutsideTheArchive) {
+    TempFolder tmp;
+    const std::string path = tmp / "a.pln";
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t indexes[] = {
+        std::int64_t(1) << 62,                             // 4 x it wraps to 0
+        (std::int64_t(1) << 62) + (std::int64_t(1) << 61), // 4 x it wraps below 0
+        kMax / 4,                                          // starts in range, ends beyond
+        kMax,
+    };
+    for (const std::int64_t index : indexes) {
+        TempFolder::Put(path, "AAAABBBB");
+        RecordFile f(path, 4);
+        std::vector<std::uint8_t> r(4);
+        f.Read(r); // the current position is now after the first record
+        EXPECT_THROW(f.Update(index, r, [](std::size_t) { ADD_FAILURE(); }), FileError) << index;
+        EXPECT_THROW(f.ReadPart(index, r), FileError) << index;
+        EXPECT_THROW(f.ReadAt(index, r), FileError) << index;
+        std::vector<std::uint8_t> two(8);
+        EXPECT_THROW(f.ReadRecords(index, two), FileError) << index;
+        EXPECT_THROW(
+            f.ForEachIn(index, 1, [](std::int64_t, std::span<const std::uint8_t>) { ADD_FAILURE(); }),
+            FileError)
+            << index;
+        f.Close();
+        EXPECT_EQ(TempFolder::Get(path), "AAAABBBB") << index;
+    }
+    // A range whose end lies beyond it, from a record that lies within.
+    TempFolder::Put(path, "AAAABBBB");
+    RecordFile f(path, 4);
+    EXPECT_THROW(f.ForEachIn(1, kMax, [](std::int64_t, std::span<const std::uint8_t>) { ADD_FAILURE(); }),
+                 FileError);
+    f.Close();
 }
 
 TEST(RecordFile, ForEachPassesEveryWholeRecordInOrder) {

@@ -12,6 +12,7 @@
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/LockHolder.h"
+#include "tests/support/ReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -314,7 +315,7 @@ TEST(SharedFolder, NothingKeptFromTheShareIsReadInAFolderOthersMayWrite) {
         const char* what;
         std::function<void(const std::string& path)> read;
     } readers[] = {
-        {"whole file", [](const std::string& p) { (void)ReadWholeFile(p); }},
+        {"whole file", [](const std::string& p) { (void)ReadWholeFile(p, ts::kTestFileLimit); }},
         {"archive", [](const std::string& p) { (void)RecordFile(p, 4).Count(); }},
         {"settings", [](const std::string& p) { (void)IniFile(p).ReadString("A", "k", ""); }},
         {"settings changed", [](const std::string& p) { IniFile(p).WriteString("B", "k", "v"); }},
@@ -625,8 +626,8 @@ TEST(SharedFolder, FailuresAreToldInItalian) {
     } failures[] = {
         {"a missing folder", [&] { WriteWholeFile(tmp / "manca/f.ini", "x"); }},
         {"a file as folder", [&] { WriteWholeFile(tmp / "file/f.ini", "x"); }},
-        {"read of a missing file", [&] { ReadWholeFile(tmp / "manca.ini"); }},
-        {"a FIFO", [&] { ReadWholeFile(fifo); }},
+        {"read of a missing file", [&] { ReadWholeFile(tmp / "manca.ini", ts::kTestFileLimit); }},
+        {"a FIFO", [&] { ReadWholeFile(fifo, ts::kTestFileLimit); }},
         {"a folder as archive", [&] { RecordFile(tmp / "cartella.pro", 4).Append(Rec("RRRR")); }},
         {"a folder as settings", [&] { IniFile(tmp / "cartella.pro").WriteString("A", "k", "v"); }},
         {"a folder over a file", [&] { CreateFolders(tmp / "file/sotto"); }},

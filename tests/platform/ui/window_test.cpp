@@ -19,6 +19,7 @@
 #include "platform/rtl/Files.h"
 #include "tests/platform/ui/TestForm.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ReadBack.h"
 
 namespace {
 
@@ -327,7 +328,7 @@ TEST(Services, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
     for (int i = 0; i < 500 && !rtl::FileExists(out); ++i)
         usleep(10000);
     ASSERT_TRUE(rtl::FileExists(out));
-    EXPECT_EQ(rtl::ReadWholeFile(out), "1|" + target);
+    EXPECT_EQ(rtl::ReadWholeFile(out, ts::kTestFileLimit), "1|" + target);
     EXPECT_FALSE(rtl::FileExists(h.DataFolder() + "hacked"));
 }
 
