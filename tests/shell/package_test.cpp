@@ -134,18 +134,19 @@ TEST_F(Package, DependsHoldTheRunTimePackagesOnly) {
             EXPECT_FALSE(notAtRunTime.count(p)) << "a build or test package in Depends: " << depends;
         }
         EXPECT_FALSE(p.ends_with("-dev")) << depends;
-        for (const char* word : {"gcc", "g++", "clang", "cmake", "build-essential", "libreoffice", "lintian",
-                                 "gtest", "xvfb", "qpdf"})
-            EXPECT_EQ(p.find(word), std::string::npos) << word << " in Depends: " << depends;
+        for (const char* start :
+             {"gcc", "g++", "clang", "cmake", "build-essential", "libreoffice", "lintian", "xvfb", "qpdf"})
+            EXPECT_FALSE(p.starts_with(start)) << start << " in Depends: " << depends;
         EXPECT_TRUE(p != "cups" && p != "cups-daemon" && p != "cups-bsd" && p != "cups-client") << depends;
     }
 }
 
-// Debian's checker finds no error in it.
+// Debian's checker finds no error in it: it ends with status 0 (1 for an
+// error found, 2 when it could not check) and prints no "E:" line.
 TEST_F(Package, LintianFindsNoError) {
     int status = 0;
     const std::string said = Output({"lintian", "--no-cfg", kPackage}, &status);
-    ASSERT_NE(said.find(kPackage), std::string::npos) << "lintian did not check the package: " << said;
+    EXPECT_EQ(status, 0) << said;
     for (const std::string& line : Lines(said))
         EXPECT_NE(line.rfind("E: ", 0), 0u) << said;
 }

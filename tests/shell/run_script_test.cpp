@@ -259,12 +259,14 @@ TEST_F(Script, AptGetWaitsForThePackageLock) {
     EXPECT_EQ(ts::Leggi(chiamate), "");
     EXPECT_EQ(Esegui("tools/install-deps.sh", {}, errors, {"--run"}), 0) << errors;
     const std::string calls = ts::Leggi(chiamate);
-    EXPECT_EQ(
-        calls.rfind("apt-get -o DPkg::Lock::Timeout=600 update -q\n"
-                    "apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends libqt6core6 ",
-                    0),
-        0u)
-        << calls;
+    // After the look-ups of the packages (dpkg-query's stand-in records them
+    // too), the two calls of apt-get.
+    const std::string apt =
+        "apt-get -o DPkg::Lock::Timeout=600 update -q\n"
+        "apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends libqt6core6 ";
+    const std::size_t at = calls.find("apt-get ");
+    ASSERT_NE(at, std::string::npos) << calls;
+    EXPECT_EQ(calls.substr(at, apt.size()), apt) << calls;
 }
 
 // Built, the program starts from the home folder with no data folder named
@@ -398,7 +400,9 @@ TEST_F(RunScriptBuilds, AnOlderInstallationIsRemovedAndItsDataFolderKept) {
         for (const char* f : {"dorneval", "Guida.pdf", "dorneval.png", "CartellaDati.txt"})
             EXPECT_FALSE(fs::exists(old + f)) << f;
         EXPECT_EQ(fs::exists(old), c.userFile);
-        if (c.userFile) EXPECT_EQ(ts::Leggi(old + "appunti.txt"), "miei");
+        if (c.userFile) {
+            EXPECT_EQ(ts::Leggi(old + "appunti.txt"), "miei");
+        }
         EXPECT_EQ(fs::exists(entry), !c.entryStartsIt);
         EXPECT_EQ(ts::Leggi(avviato), "in=" + casa + "\nhome=unset\n");
 

@@ -22,6 +22,10 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
+// Silent about it: the build shows only what went wrong.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 
 int main(int argc, char** argv) {
     if (argc != 2 || !*argv[1]) {
