@@ -1,30 +1,36 @@
 #!/usr/bin/env bash
-# Builds the release program, installs it and starts it. The program, its
-# manual and its icon go into a folder of the user's own where no other
-# account may write ($XDG_DATA_HOME/dorneval, by default
-# ~/.local/share/dorneval), never into the data folder: ~/Dorneval, or the
-# folder named by DORNEVAL_HOME (a relative name counts from where run.sh is
-# called), which may be shared. The installation records the data folder
-# beside the program, places the password store only when there is none,
-# removes the program that an older installation kept in the data folder, and
-# writes the desktop entry that puts Dorneval in the desktop's menu, started
-# on that data folder; it never touches a data file, so rebuilding or
-# deleting build/ keeps the data. JOBS (or CMAKE_BUILD_PARALLEL_LEVEL) sets
-# the build jobs; all processors by default.
+# Builds the release program (with its manual and icon beside it, in
+# build/release) and starts it from the home folder. It installs nothing:
+# the program chooses its data folder itself (DORNEVAL_HOME when it is set,
+# else the folder that /etc/dorneval/CartellaDati.txt names, else
+# ~/Dorneval, made at the first start). A workstation of an office installs
+# the Debian package instead (cmake --build --preset release --target
+# package). JOBS (or CMAKE_BUILD_PARALLEL_LEVEL) sets the build jobs; all
+# processors by default.
+#
+# An older installation that run.sh made in the account (the program, its
+# manual, icon and record in ~/.local/share/dorneval, and its menu entry,
+# which would hide the package's) is removed, saying so and which data
+# folder it used: that folder is left as it is.
 #
 # Each account runs it as itself, in a clone of its own: run for another
 # account (through sudo, or by root in a user's clone) it would leave build/
-# to an account that is not the user's and install the program for the
-# wrong one, so it stops at once. Only the missing Debian packages need root:
-# sudo ./tools/install-deps.sh, once for the machine.
+# to an account that is not the user's, so it stops at once. Only the missing
+# Debian packages need root: sudo ./tools/install-deps.sh, once for the
+# machine.
 set -euo pipefail
 if [ -n "${SUDO_UID:-}${SUDO_USER:-}" ] && [ "${SUDO_UID:-}" != "$EUID" ]; then
-  echo "run.sh: started through sudo by ${SUDO_USER:-the account $SUDO_UID}, it would build and install" \
+  echo "run.sh: started through sudo by ${SUDO_USER:-the account $SUDO_UID}, it would build and start" \
     "Dorneval for the account $(id -un) instead. Run it as yourself, without sudo: ./run.sh" \
     "(only the missing packages need root: sudo ./tools/install-deps.sh)." >&2
   exit 1
 fi
-home="$(realpath -m -s -- "${DORNEVAL_HOME:-$HOME/Dorneval}")"
+# A data folder named by a relative path counts from where run.sh is called,
+# not from the home folder the program starts in.
+if [ -n "${DORNEVAL_HOME:-}" ]; then
+  DORNEVAL_HOME="$(realpath -m -s -- "$DORNEVAL_HOME")"
+  export DORNEVAL_HOME
+fi
 cd "$(dirname "$0")"
 if [ ! -O . ]; then
   origin="$(git remote get-url origin 2>/dev/null || pwd)"
@@ -41,22 +47,57 @@ for built in build build/release; do
     exit 1
   fi
 done
-./tools/install-deps.sh
+./tools/install-deps.sh --run
 # The build is made for its owner alone to change whatever the user's umask
-# (002 leaves it to a group that may hold other accounts): the installation
-# refuses a built program that another account could have replaced.
+# (002 leaves it to a group that may hold other accounts).
 (
   umask 022
   cmake --preset release >/dev/null
-  cmake --build --preset release -j "${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}" --target dorneval dorneval_install
+  cmake --build --preset release -j "${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}" --target dorneval
 )
-program="$(./build/release/dorneval_install build/release/dorneval "$home")"
-echo "Dorneval installed as $program, on the data folder $home"
+program="$(pwd)/build/release/dorneval"
+
+# An older installation of the account: its program, manual, icon and record
+# of the data folder, and its menu entry when that starts this program.
+data_home="$HOME/.local/share"
+places=("$data_home")
+if [[ "${XDG_DATA_HOME:-}" == /* ]] && [ "$XDG_DATA_HOME" != "$data_home" ]; then
+  places=("$XDG_DATA_HOME" "$data_home")
+fi
+for place in "${places[@]}"; do
+  old="$place/dorneval"
+  [ -f "$old/dorneval" ] && [ ! -L "$old/dorneval" ] || continue
+  data=""
+  if [ -f "$old/CartellaDati.txt" ] && [ ! -L "$old/CartellaDati.txt" ]; then
+    data="$(head -c 4096 -- "$old/CartellaDati.txt" | head -n 1)"
+  fi
+  entry="$place/applications/dorneval.desktop"
+  removed="$old"
+  if [ -f "$entry" ] && [ ! -L "$entry" ] && grep '^Exec=' -- "$entry" | grep -qF -- "$old/dorneval"; then
+    rm -f -- "$entry"
+    removed="$old and its menu entry $entry"
+  fi
+  rm -f -- "$old/dorneval" "$old/Guida.pdf" "$old/dorneval.png" "$old/CartellaDati.txt"
+  rmdir -- "$old" 2>/dev/null || true
+  {
+    echo "run.sh: removed the older installation of Dorneval in $removed: Dorneval now starts from" \
+      "$program (or, installed from its Debian package, from the menu)."
+    if [ -z "$data" ]; then
+      echo "run.sh: its data folder is not known (no record of it was left); it was not touched."
+    elif [ "${data%/}" = "$HOME/Dorneval" ]; then
+      echo "run.sh: its data folder, $data, was not touched, and Dorneval still works on it."
+    else
+      echo "run.sh: its data folder, $data, was not touched. To keep working on it, name it:" \
+        "DORNEVAL_HOME=$(printf %q "$data") ./run.sh, or have the administrator write it in" \
+        "/etc/dorneval/CartellaDati.txt for every account of the workstation."
+    fi
+  } >&2
+done
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "No display found: start Dorneval under a virtual display with: xvfb-run -a ./run.sh"
+  echo "No display found: start Dorneval under a virtual display with: xvfb-run -a ./run.sh" >&2
   exit 1
 fi
-# Started as the desktop's menu starts it: in the home folder, the data
-# folder named to it.
+# Started as the desktop's menu starts it, in the home folder.
 cd "${HOME:-/}"
-DORNEVAL_HOME="$home" exec "$program"
+exec "$program"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # warnings as errors, builds the picture loader's fuzz target and runs it on a
-# fixed number of inputs, then runs every test. Installs the missing Debian
-# packages first. JOBS (or CMAKE_BUILD_PARALLEL_LEVEL) sets the build and test
-# jobs; all processors by default.
+# fixed number of inputs, builds the release program's Debian package
+# (build/release/dorneval_<version>_amd64.deb, which the tests examine), then
+# runs every test. Installs the missing Debian packages first. JOBS (or
+# CMAKE_BUILD_PARALLEL_LEVEL) sets the build and test jobs; all processors by
+# default.
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/install-deps.sh
+./tools/install-deps.sh --test
 ./tools/check-format.sh
 jobs=${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
 cmake --preset test >/dev/null
@@ -20,6 +22,13 @@ if ! JOBS=$jobs ./tools/fuzz/run.sh --runs 5000 >"$log" 2>&1; then
   exit 1
 fi
 grep -E '^Done [0-9]+ runs' "$log" || true
+# The package, built as a workstation's is (made by its owner alone to
+# change, whatever the umask).
+(
+  umask 022
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target package
+)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -6,9 +6,9 @@
 // until the X server has drawn the view, with its lines in it, on the screen
 // (its DAMAGE extension, watched on a connection of our own); on the
 // offscreen platform, to the end of the view's first paint in the process:
-//   - the start-up (under a display only): the installed program started in
-//     a data folder of its own, as a user starts it, until the X server has
-//     drawn its first window (the login window);
+//   - the start-up (under a display only): the built program started on a
+//     data folder of its own (named by DORNEVAL_HOME), until the X server
+//     has drawn its first window (the login window);
 //   - the search: the card's search button opens the search window; from the
 //     click on "Cerca" to the list painted;
 //   - the export: from the click on the card's export button to the export
@@ -285,14 +285,14 @@ struct Programma {
 };
 
 #ifdef DORNEVAL_BENCH_XDAMAGE
-// The program and its installer, built beside the benchmarks.
+// The program, built beside the benchmarks.
 std::string Costruito(const char* nome) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     return self.substr(0, self.rfind('/')) + "/../" + nome;
 }
 
-// Starts the installed program on the data folder `cartella`, as its menu
-// entry does, and returns the time from the start to the X server's first
+// Starts the program on the data folder `cartella`, named to it by
+// DORNEVAL_HOME, and returns the time from the start to the X server's first
 // drawing inside the first window it maps; -1 when it shows none within
 // kTimeoutAvvioS. The program is then ended.
 double AvvioFinoAllaFinestra(const std::string& programma, const std::string& cartella) {
@@ -413,19 +413,15 @@ std::vector<bench::Path> Percorsi(const std::string& cartella, std::size_t) {
     if (std::getenv("DISPLAY"))
         percorsi.push_back(
             {"start-up: to the login window drawn", [cartella] {
-                 // Installed once, untimed, as run.sh installs it: the
-                 // program in a folder of its own, the data folder apart.
+                 // A data folder of its own, made once, untimed; the
+                 // program's first start on it puts the password store there.
                  const std::string casa = cartella + "avvio";
-                 const std::string desktop = cartella + "desktop";
-                 const std::string programma = desktop + "/dorneval/dorneval";
-                 if (!std::filesystem::exists(casa)) {
-                     const std::string installa = "XDG_DATA_HOME='" + desktop + "' '" +
-                                                  Costruito("dorneval_install") + "' '" +
-                                                  Costruito("dorneval") + "' '" + casa + "' >/dev/null";
-                     if (std::system(installa.c_str()) != 0) {
-                         std::fprintf(stderr, "installing into %s failed\n", casa.c_str());
-                         std::exit(1);
-                     }
+                 const std::string programma = Costruito("dorneval");
+                 std::error_code ec;
+                 std::filesystem::create_directories(casa, ec);
+                 if (ec) {
+                     std::fprintf(stderr, "cannot make %s: %s\n", casa.c_str(), ec.message().c_str());
+                     std::exit(1);
                  }
                  return [casa, programma] {
                      const double t = AvvioFinoAllaFinestra(programma, casa);

@@ -252,24 +252,6 @@ std::string HomeFolder() {
     return home;
 }
 
-std::string DesktopDataFolder() {
-    const auto oneSlash = [](std::string folder) {
-        while (folder.size() > 1 && folder.back() == '/')
-            folder.pop_back();
-        return folder == "/" ? folder : folder + "/";
-    };
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data == '/') return oneSlash(data);
-    const char* home = std::getenv("HOME");
-    if (home && *home) return oneSlash(home) + ".local/share/";
-    return {};
-}
-
-std::string InstallationFolder() {
-    const std::string data = DesktopDataFolder();
-    return data.empty() ? data : data + "dorneval/";
-}
-
 std::string DataPath(std::string_view name) {
     return DataFolder() + std::string(name);
 }

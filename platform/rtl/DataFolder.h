@@ -129,14 +129,4 @@ void HoldDataFolder(const std::string& folder);
 // "/".
 std::string HomeFolder();
 
-// The per-account installer's places (tools/install), which nothing else
-// uses: the user's folder of the desktop's data, with its trailing "/"
-// ($XDG_DATA_HOME when it is an absolute path, otherwise ~/.local/share/;
-// empty when neither is set), the folder it installs into
-// (DesktopDataFolder() + "dorneval/", or empty), and the record it writes
-// there. The program never reads that record.
-std::string DesktopDataFolder();
-std::string InstallationFolder();
-inline constexpr std::string_view kDataFolderRecord = "CartellaDati.txt";
-
 } // namespace rtl

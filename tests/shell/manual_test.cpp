@@ -1,13 +1,16 @@
 // The manual as a PDF viewer reads it: A4 pages with the text across the
 // page, a contents page whose lines link to their topics, one bookmark per
 // topic, every font embedded, and a text layer that holds every paragraph as
-// written (no ligature glyphs), so a search finds what the help says.
+// written (no ligature glyphs), so a search finds what the help says. The
+// manual and the icon come from the build's generator (dorneval_manual),
+// which the build runs beside the program.
 #include "common/HelpText.h"
 #include "platform/rtl/Files.h"
+#include "tests/support/Accounts.h"
 #include "tests/support/PdfFile.h"
 #include "tests/support/ReadBack.h"
-#include "tools/install/Install.h"
-#include "tools/install/ManualPdf.h"
+#include "tools/manual/Icon.h"
+#include "tools/manual/ManualPdf.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,7 +26,29 @@ struct Manual : ::testing::Test {
     std::string folder = dir.string() + "/";
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Runs the build's generator on the test's folder; its status.
+    int Generate() {
+        std::string errors;
+        const int status = ts::RunProgram({DORNEVAL_MANUAL_TOOL, folder}, &errors);
+        EXPECT_EQ(errors, "");
+        return status;
+    }
 };
+
+// The width and height of a PNG picture, from its header; {0, 0} when the
+// bytes are no PNG picture.
+std::pair<unsigned, unsigned> PngSize(const std::string& png) {
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || png.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    auto word = [&](std::size_t at) {
+        unsigned v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v = v << 8 | static_cast<unsigned char>(png[at + i]);
+        return v;
+    };
+    return {word(16), word(20)};
+}
 
 // A text without its blanks and line breaks: where a line breaks is the
 // layout's business, the words and their letters are not.
@@ -138,8 +163,8 @@ TEST_F(Manual, ContentsBookmarksAndPagesOfChaptersAndTheirTopics) {
         long_[1][0].paragraphs.push_back(
             "Un paragrafo lungo abbastanza da riempire più di una riga della pagina, "
             "così che le pagine si moltiplichino e la guida continui a lungo.");
-    const std::vector<install::TopicPlace> places =
-        install::WriteManualPdf("Guida di prova", long_, folder + "Guida.pdf");
+    const std::vector<manual::TopicPlace> places =
+        manual::WriteManualPdf("Guida di prova", long_, folder + "Guida.pdf");
     const ts::pdf::Document d = ts::pdf::Read(folder + "Guida.pdf");
 
     // The title and contents on page 1; each chapter from a new page, the
@@ -178,18 +203,19 @@ TEST_F(Manual, ContentsBookmarksAndPagesOfChaptersAndTheirTopics) {
 }
 
 TEST_F(Manual, FailedWriteReportsAndLeavesNoFile) {
-    EXPECT_THROW(install::WriteManualPdf("Guida", {{{"Titolo", {"testo"}}}}, folder + "manca/Guida.pdf"),
+    EXPECT_THROW(manual::WriteManualPdf("Guida", {{{"Titolo", {"testo"}}}}, folder + "manca/Guida.pdf"),
                  rtl::FileError);
     EXPECT_FALSE(rtl::FileExists(folder + "manca/Guida.pdf"));
 }
 
-// The manual of the installation: every help topic by work area, each
-// paragraph in the text layer as written, the password store left alone.
-TEST_F(Manual, InstallationWritesEveryHelpTopicAndKeepsThePasswordStore) {
-    rtl::WriteWholeFile(folder + "unins000.dll", "[Accesso]\r\nValore=57\r\n");
-    install::InstallPasswordStore(folder);
-    install::InstallManual(folder);
-    EXPECT_EQ(rtl::ReadWholeFile(folder + "unins000.dll", ts::kTestFileLimit), "[Accesso]\r\nValore=57\r\n");
+// The generator's manual: every help topic by work area, each paragraph in
+// the text layer as written; and the program's icon at the size of its
+// folder in the icon theme, written again over an older file.
+TEST_F(Manual, GeneratorWritesEveryHelpTopicAndTheIcon) {
+    rtl::WriteWholeFile(folder + "dorneval.png", "older");
+    ASSERT_EQ(Generate(), 0);
+    EXPECT_EQ(PngSize(rtl::ReadWholeFile(folder + "dorneval.png", ts::kTestFileLimit)),
+              std::make_pair(unsigned(manual::kIconSize), unsigned(manual::kIconSize)));
 
     const ts::pdf::Document d = ts::pdf::Read(folder + "Guida.pdf");
     const std::vector<std::vector<HelpTopic>> chapters = HelpChapters();
@@ -217,7 +243,7 @@ TEST_F(Manual, InstallationWritesEveryHelpTopicAndKeepsThePasswordStore) {
 // the help window's text and in the manual's text layer; no sentence from
 // when the archives lay beside the program is left.
 TEST_F(Manual, HelpAndManualPutTheDataInTheDataFolder) {
-    install::InstallManual(folder);
+    ASSERT_EQ(Generate(), 0);
     const std::string manual = Squeeze(BodyText(ts::pdf::Read(folder + "Guida.pdf")));
     const HelpTopic general = LoadHelpTopic("shell/Avvio.help");
     const HelpTopic drivers = LoadHelpTopic("drivers/Anagrafica.help");
@@ -271,3 +297,27 @@ TEST_F(Manual, HelpAndManualPutTheDataInTheDataFolder) {
         EXPECT_EQ(drivers.Text().find(old), std::string::npos) << old;
     }
 }
+
+// A folder the generator cannot write into: it fails, saying why, and
+// leaves nothing; without its one argument it says how to run it.
+TEST_F(Manual, GeneratorFailsSayingWhy) {
+    std::string errors;
+    EXPECT_EQ(ts::RunProgram({DORNEVAL_MANUAL_TOOL, folder + "manca/"}, &errors), 1);
+    EXPECT_EQ(errors.rfind("dorneval_manual: ", 0), 0u) << errors;
+    EXPECT_NE(errors.find(folder + "manca/"), std::string::npos) << errors;
+    EXPECT_FALSE(rtl::FileExists(folder + "manca/Guida.pdf"));
+    EXPECT_EQ(ts::RunProgram({DORNEVAL_MANUAL_TOOL}, &errors), 2);
+    EXPECT_NE(errors.find("usage: "), std::string::npos) << errors;
+}
+
+#ifdef DORNEVAL_PROGRAM_FOLDER
+// The build puts the manual and the icon beside the program it builds, so
+// the build, or a copy of it, finds its manual there.
+TEST(ManualBesideTheProgram, TheBuildWritesThemBesideTheProgram) {
+    const std::string folder = std::string(DORNEVAL_PROGRAM_FOLDER) + "/";
+    ASSERT_TRUE(rtl::FileExists(folder + "Guida.pdf"));
+    EXPECT_EQ(rtl::ReadWholeFile(folder + "Guida.pdf", ts::kTestFileLimit).substr(0, 5), "%PDF-");
+    EXPECT_EQ(PngSize(rtl::ReadWholeFile(folder + "dorneval.png", ts::kTestFileLimit)),
+              std::make_pair(unsigned(manual::kIconSize), unsigned(manual::kIconSize)));
+}
+#endif

@@ -1,10 +1,14 @@
 // ./run.sh and tools/install-deps.sh for a newcomer, each run from a scratch
-// copy in a temporary clone whose other tools (the package step, cmake,
-// apt-get) are stand-ins that only record that they were called: run.sh
-// stops at once, saying what to run instead, when started through sudo for
-// another account or in a clone or build folder of another account;
-// install-deps.sh, run by an account other than root, names the one command
-// that installs the missing packages and installs nothing.
+// copy in a temporary clone whose other tools (install-deps.sh for run.sh,
+// cmake, apt-get, dpkg-query) are stand-ins that only record that they were
+// called: run.sh stops at once, saying what to run instead, when started
+// through sudo for another account or in a clone or build folder of another
+// account; otherwise it builds the program and starts it from the home
+// folder, naming no data folder of its own, after removing, with a word, an
+// older installation of the account (its data folder left as it was);
+// install-deps.sh installs the group asked for, waiting for the package lock,
+// and, run by an account other than root, names the one command that
+// installs the missing packages and installs nothing.
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/FolderContents.h"
@@ -13,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +47,7 @@ protected:
             StandIn(cartella.path + "bin/" + tool);
     }
 
-    // A stand-in at `path` that records its call and fails.
+    // A stand-in at `path` that records its call and ends with `status`.
     void StandIn(const std::string& path, int status = 1) {
         std::ofstream(path) << "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> '" << chiamate << "'\nexit "
                             << status << "\n";
@@ -56,18 +61,24 @@ protected:
         ASSERT_EQ(::chmod((clone + name).c_str(), 0755), 0);
     }
 
-    // Runs `script` of the clone with only `env` (and PATH with the
-    // stand-ins first) set; its status, and its error stream in `errors`.
-    int Esegui(const std::string& script, const std::vector<std::string>& env, std::string& errors) {
-        std::vector<std::string> argv = {"/usr/bin/env", "-i", "PATH=" + cartella.path + "bin:/usr/bin:/bin",
-                                         "HOME=" + cartella.path};
+    // Runs `script` of the clone with its arguments `args`, in the folder
+    // `from` (the test's own when empty), with only `env` (and PATH with the
+    // stand-ins first, and HOME) set; its status, and its error stream in
+    // `errors`.
+    int Esegui(const std::string& script, const std::vector<std::string>& env, std::string& errors,
+               const std::vector<std::string>& args = {}, const std::string& from = "") {
+        std::vector<std::string> argv = {"/usr/bin/env", "-i"};
+        if (!from.empty()) argv.insert(argv.end(), {"-C", from});
+        argv.insert(argv.end(), {"PATH=" + cartella.path + "bin:/usr/bin:/bin", "HOME=" + casa});
         argv.insert(argv.end(), env.begin(), env.end());
         argv.insert(argv.end(), {"bash", clone + script});
+        argv.insert(argv.end(), args.begin(), args.end());
         return ts::RunProgram(argv, &errors);
     }
 
     ts::CartellaPrivata cartella;
     std::string clone, chiamate;
+    std::string casa = cartella.path + "casa"; // the home folder, named as HOME names it
 };
 
 // The clone's own package step: a stand-in that records its call and fails,
@@ -78,7 +89,33 @@ protected:
         Script::SetUp();
         Copia("run.sh");
         StandIn(clone + "tools/install-deps.sh");
+        fs::create_directories(casa);
     }
+};
+
+// The clone's tools succeed: the build (cmake) leaves build/release/dorneval,
+// a stand-in for the program that records the folder it was started in and
+// the data folder named to it ("unset" when none), and ends.
+class RunScriptBuilds : public RunScript {
+protected:
+    void SetUp() override {
+        RunScript::SetUp();
+        avviato = cartella.path + "avviato";
+        StandIn(clone + "tools/install-deps.sh", 0);
+        const std::string programma = cartella.path + "programma";
+        std::ofstream(programma)
+            << "#!/bin/sh\n{ echo \"in=$(pwd)\"; echo \"home=${DORNEVAL_HOME-unset}\"; } > '" << avviato
+            << "'\n";
+        std::ofstream(cartella.path + "bin/cmake")
+            << "#!/bin/sh\necho \"cmake $*\" >> '" << chiamate << "'\n"
+            << "if [ \"$1\" = --build ]; then\n"
+            << "  mkdir -p build/release && cp '" << programma << "' build/release/dorneval &&\n"
+            << "  chmod 755 build/release/dorneval\n"
+            << "fi\n";
+        ASSERT_EQ(::chmod((cartella.path + "bin/cmake").c_str(), 0755), 0);
+    }
+
+    std::string avviato;
 };
 
 } // namespace
@@ -106,7 +143,7 @@ TEST_F(RunScript, StartedThroughSudoForAnotherAccountStopsAtOnce) {
         std::string errors;
         EXPECT_EQ(Esegui("run.sh", c.env, errors), 1) << errors;
         if (c.fermato) {
-            EXPECT_NE(errors.find("run.sh: started through sudo by anna, it would build and install Dorneval "
+            EXPECT_NE(errors.find("run.sh: started through sudo by anna, it would build and start Dorneval "
                                   "for the account "),
                       std::string::npos)
                 << errors;
@@ -118,7 +155,7 @@ TEST_F(RunScript, StartedThroughSudoForAnotherAccountStopsAtOnce) {
             EXPECT_EQ(ts::Leggi(chiamate), "");
         } else {
             EXPECT_EQ(errors, "");
-            EXPECT_EQ(ts::Leggi(chiamate), "install-deps.sh \n");
+            EXPECT_EQ(ts::Leggi(chiamate), "install-deps.sh --run\n");
         }
     }
 }
@@ -160,7 +197,7 @@ TEST_F(RunScript, AForeignCloneOrBuildFolderStopsAtOnce) {
         EXPECT_EQ(Esegui("run.sh", {}, errors), 1) << errors;
         if (c.detto.empty()) {
             EXPECT_EQ(errors, "");
-            EXPECT_EQ(ts::Leggi(chiamate), "install-deps.sh \n");
+            EXPECT_EQ(ts::Leggi(chiamate), "install-deps.sh --run\n");
         } else {
             EXPECT_EQ(errors.rfind(c.detto, 0), 0u) << errors;
             EXPECT_EQ(ts::Leggi(chiamate), "");
@@ -169,23 +206,208 @@ TEST_F(RunScript, AForeignCloneOrBuildFolderStopsAtOnce) {
 }
 
 // Packages missing and not run as root (as "nobody" when the test runs as
-// root): install-deps.sh names them and the one command that installs them,
-// and calls no apt-get.
+// root): install-deps.sh names those of the groups asked for and the one
+// command that installs them, and calls no apt-get. ./run.sh's groups
+// (run-time and build, the default) hold no test tool; ./test.sh's hold all.
 TEST_F(Script, PackagesMissingNeedOneCommandAsRoot) {
     Copia("tools/install-deps.sh");
     StandIn(cartella.path + "bin/dpkg-query"); // every package is missing
-    ts::Bounded([&] {
-        if (::geteuid() == 0) ts::BecomeUser(kNessuno, kNessuno);
-        std::string errors;
-        EXPECT_EQ(Esegui("tools/install-deps.sh", {}, errors), 1) << errors;
-        EXPECT_EQ(errors.rfind("These Debian packages are missing: build-essential cmake ", 0), 0u) << errors;
-        EXPECT_NE(errors.find("Installing them needs root, once for the machine. In " +
-                              clone.substr(0, clone.size() - 1) +
-                              ", run:\n  sudo ./tools/install-deps.sh\nthen run ./run.sh (or ./test.sh) "
-                              "again as yourself.\n"),
-                  std::string::npos)
-            << errors;
-    });
+    const struct {
+        std::vector<std::string> args;
+        std::string command, then;
+        bool tests;
+    } casi[] = {
+        {{}, "sudo ./tools/install-deps.sh", "./run.sh", false},
+        {{"--run"}, "sudo ./tools/install-deps.sh", "./run.sh", false},
+        {{"--test"}, "sudo ./tools/install-deps.sh --test", "./test.sh", true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.command);
+        ts::Bounded([&] {
+            if (::geteuid() == 0) ts::BecomeUser(kNessuno, kNessuno);
+            std::string errors;
+            EXPECT_EQ(Esegui("tools/install-deps.sh", {}, errors, c.args), 1) << errors;
+            EXPECT_EQ(errors.rfind("These Debian packages are missing: libqt6core6 ", 0), 0u) << errors;
+            const std::string missing = errors.substr(0, errors.find('\n')) + " ";
+            for (const char* p :
+                 {" qt6-qpa-plugins ", " xdg-utils ", " build-essential ", " libacl1-dev ", " dpkg-dev "})
+                EXPECT_NE(missing.find(p), std::string::npos) << p;
+            for (const char* p :
+                 {" lintian ", " libgtest-dev ", " clang ", " libreoffice-calc-nogui ", " cups "})
+                EXPECT_EQ(missing.find(p) != std::string::npos, c.tests) << p;
+            EXPECT_NE(errors.find("Installing them needs root, once for the machine. In " +
+                                  clone.substr(0, clone.size() - 1) + ", run:\n  " + c.command +
+                                  "\nthen run " + c.then + " again as yourself.\n"),
+                      std::string::npos)
+                << errors;
+        });
+    }
     std::string calls = ts::Leggi(chiamate);
     EXPECT_EQ(calls.find("apt-get"), std::string::npos) << calls;
+}
+
+// As root, the missing packages are installed by apt-get, which waits for
+// the package lock (held by automatic updates on a fresh machine) instead of
+// failing; an unknown argument installs nothing.
+TEST_F(Script, AptGetWaitsForThePackageLock) {
+    if (::geteuid() != 0) GTEST_SKIP() << "install-deps.sh calls apt-get only as root";
+    Copia("tools/install-deps.sh");
+    StandIn(cartella.path + "bin/dpkg-query"); // every package is missing
+    StandIn(cartella.path + "bin/apt-get", 0);
+    std::string errors;
+    EXPECT_EQ(Esegui("tools/install-deps.sh", {}, errors, {"--nessuno"}), 2) << errors;
+    EXPECT_EQ(ts::Leggi(chiamate), "");
+    EXPECT_EQ(Esegui("tools/install-deps.sh", {}, errors, {"--run"}), 0) << errors;
+    const std::string calls = ts::Leggi(chiamate);
+    // After the look-ups of the packages (dpkg-query's stand-in records them
+    // too), the two calls of apt-get.
+    const std::string apt =
+        "apt-get -o DPkg::Lock::Timeout=600 update -q\n"
+        "apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends libqt6core6 ";
+    const std::size_t at = calls.find("apt-get ");
+    ASSERT_NE(at, std::string::npos) << calls;
+    EXPECT_EQ(calls.substr(at, apt.size()), apt) << calls;
+}
+
+// Built, the program starts from the home folder with no data folder named
+// by run.sh: the user's own DORNEVAL_HOME passes through, a relative one
+// counted from where run.sh was called.
+TEST_F(RunScriptBuilds, StartsTheBuiltProgramFromTheHomeFolder) {
+    const std::string altrove = cartella.path + "altrove";
+    fs::create_directories(altrove);
+    const struct {
+        const char* caso;
+        std::vector<std::string> env;
+        std::string home;
+    } casi[] = {
+        {"no DORNEVAL_HOME", {}, "unset"},
+        {"an absolute DORNEVAL_HOME", {"DORNEVAL_HOME=/srv/dati dorneval"}, "/srv/dati dorneval"},
+        {"a relative DORNEVAL_HOME", {"DORNEVAL_HOME=dati"}, altrove + "/dati"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        std::ofstream(chiamate).close();
+        fs::remove(avviato);
+        std::vector<std::string> env = c.env;
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        std::string errors;
+        EXPECT_EQ(Esegui("run.sh", env, errors, {}, altrove), 0) << errors;
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(ts::Leggi(avviato), "in=" + casa + "\nhome=" + c.home + "\n");
+        const std::string calls = ts::Leggi(chiamate);
+        EXPECT_EQ(calls.rfind(
+                      "install-deps.sh --run\ncmake --preset release\ncmake --build --preset release -j ", 0),
+                  0u)
+            << calls;
+        EXPECT_NE(calls.find(" --target dorneval\n"), std::string::npos) << calls;
+    }
+    // Nothing is installed into the account.
+    EXPECT_EQ(ts::Contenuto(casa), (std::map<std::string, std::string>{}));
+}
+
+// Without a display it builds, then says how to start under a virtual one,
+// and starts nothing.
+TEST_F(RunScriptBuilds, WithoutADisplaySaysToUseXvfbRun) {
+    std::string errors;
+    EXPECT_EQ(Esegui("run.sh", {}, errors), 1) << errors;
+    EXPECT_EQ(errors,
+              "No display found: start Dorneval under a virtual display with: xvfb-run -a ./run.sh\n");
+    EXPECT_FALSE(fs::exists(avviato));
+    EXPECT_NE(ts::Leggi(chiamate).find(" --target dorneval\n"), std::string::npos);
+}
+
+// An older installation of the account (the program, its manual, icon and
+// record in $XDG_DATA_HOME/dorneval or ~/.local/share/dorneval, and the menu
+// entry that starts it) is removed with a word that names its data folder
+// and, when that is not ~/Dorneval, how to keep working on it; the data
+// folder stays byte for byte, and so do a file of the user's in the old
+// folder and a menu entry that starts something else.
+TEST_F(RunScriptBuilds, AnOlderInstallationIsRemovedAndItsDataFolderKept) {
+    const std::string condivisa = cartella.path + "condivisa dati/";
+    const struct {
+        const char* caso;
+        std::string place; // holds dorneval/ and applications/
+        std::vector<std::string> env;
+        std::string data; // the record's folder; empty: no record
+        bool entryStartsIt, userFile;
+        std::string said;
+    } casi[] = {
+        {"the default place, on ~/Dorneval",
+         casa + "/.local/share",
+         {},
+         casa + "/Dorneval/",
+         true,
+         false,
+         "run.sh: its data folder, " + casa +
+             "/Dorneval/, was not touched, and Dorneval still works on it.\n"},
+        {"XDG_DATA_HOME, on a shared folder",
+         cartella.path + "xdg",
+         {"XDG_DATA_HOME=" + cartella.path + "xdg"},
+         condivisa,
+         true,
+         true,
+         "run.sh: its data folder, " + condivisa +
+             ", was not touched. To keep working on it, name it: "
+             "DORNEVAL_HOME=" +
+             cartella.path +
+             "condivisa\\ dati/ ./run.sh, or have the administrator write it in "
+             "/etc/dorneval/CartellaDati.txt for every account of the workstation.\n"},
+        {"no record, an entry of something else",
+         casa + "/.local/share",
+         {},
+         "",
+         false,
+         false,
+         "run.sh: its data folder is not known (no record of it was left); it was not touched.\n"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        fs::remove_all(casa);
+        fs::create_directories(casa);
+        fs::remove_all(cartella.path + "xdg");
+        fs::remove_all(condivisa);
+        const std::string old = c.place + "/dorneval/";
+        const std::string entry = c.place + "/applications/dorneval.desktop";
+        fs::create_directories(old);
+        fs::create_directories(c.place + "/applications");
+        for (const char* f : {"dorneval", "Guida.pdf", "dorneval.png"})
+            std::ofstream(old + f) << "vecchio " << f;
+        if (!c.data.empty()) std::ofstream(old + "CartellaDati.txt") << c.data << "\n";
+        if (c.userFile) std::ofstream(old + "appunti.txt") << "miei";
+        std::ofstream(entry)
+            << "[Desktop Entry]\nType=Application\nName=Dorneval\nExec=/usr/bin/env \"DORNEVAL_HOME="
+            << c.data << "\" \"" << (c.entryStartsIt ? old : "/opt/altro/") << "dorneval\"\n";
+        const std::string data = c.data.empty() ? casa + "/Dorneval/" : c.data;
+        fs::create_directories(data + "allegati");
+        std::ofstream(data + "unins000.dll") << "[Accesso]\r\nValore=57\r\n";
+        std::ofstream(data + "Automezzi.pro") << std::string(300, '\x01');
+        std::ofstream(data + "allegati/libretto.pdf") << "%PDF-1.4";
+        const auto before = ts::Contenuto(data);
+
+        std::string errors;
+        std::vector<std::string> env = c.env;
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        EXPECT_EQ(Esegui("run.sh", env, errors), 0) << errors;
+        const std::string removed = c.entryStartsIt
+                                        ? old.substr(0, old.size() - 1) + " and its menu entry " + entry
+                                        : old.substr(0, old.size() - 1);
+        EXPECT_EQ(errors, "run.sh: removed the older installation of Dorneval in " + removed +
+                              ": Dorneval now starts from " + clone +
+                              "build/release/dorneval (or, installed "
+                              "from its Debian package, from the menu).\n" +
+                              c.said);
+        EXPECT_EQ(ts::Contenuto(data), before);
+        for (const char* f : {"dorneval", "Guida.pdf", "dorneval.png", "CartellaDati.txt"})
+            EXPECT_FALSE(fs::exists(old + f)) << f;
+        EXPECT_EQ(fs::exists(old), c.userFile);
+        if (c.userFile) {
+            EXPECT_EQ(ts::Leggi(old + "appunti.txt"), "miei");
+        }
+        EXPECT_EQ(fs::exists(entry), !c.entryStartsIt);
+        EXPECT_EQ(ts::Leggi(avviato), "in=" + casa + "\nhome=unset\n");
+
+        // Run again, there is nothing left to remove and nothing to say.
+        EXPECT_EQ(Esegui("run.sh", env, errors), 0) << errors;
+        EXPECT_EQ(errors, "");
+    }
 }

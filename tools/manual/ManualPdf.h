@@ -11,7 +11,7 @@
 
 #include "common/HelpText.h"
 
-namespace install {
+namespace manual {
 
 // Where a topic's heading lies: the page (from 1) and the distance of the
 // heading's top from the top of the page, in points.
@@ -29,4 +29,4 @@ std::vector<TopicPlace> WriteManualPdf(const std::string& title,
                                        const std::vector<std::vector<HelpTopic>>& chapters,
                                        const std::string& path);
 
-} // namespace install
+} // namespace manual

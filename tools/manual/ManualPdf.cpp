@@ -1,4 +1,4 @@
-#include "tools/install/ManualPdf.h"
+#include "tools/manual/ManualPdf.h"
 
 #include "platform/rtl/Files.h"
 
@@ -12,7 +12,7 @@
 #include <pango/pangocairo.h>
 #include <stdexcept>
 
-namespace install {
+namespace manual {
 
 namespace {
 
@@ -430,4 +430,4 @@ std::vector<TopicPlace> WriteManualPdf(const std::string& title,
     return places;
 }
 
-} // namespace install
+} // namespace manual
