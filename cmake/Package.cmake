@@ -9,7 +9,7 @@
 #   /usr/share/man/man1/dorneval.1.gz                  the manual page
 #   /etc/dorneval/CartellaDati.txt                     the machine's record of
 #       the data folder, a conffile shipped with comments only
-#   /usr/share/doc/dorneval/{copyright,changelog.Debian.gz}
+#   /usr/share/doc/dorneval/{copyright,changelog.gz} (a native package)
 # Only the program is installed: tests, benchmarks and tools have no
 # install rules.
 
@@ -31,7 +31,7 @@ function(_dorneval_gzip source output)
     message(FATAL_ERROR "gzip failed on ${_out}/${output}")
   endif()
 endfunction()
-_dorneval_gzip(${_pkg}/changelog.Debian.in changelog.Debian)
+_dorneval_gzip(${_pkg}/changelog.in changelog)
 _dorneval_gzip(${_pkg}/dorneval.1 dorneval.1)
 
 install(TARGETS dorneval RUNTIME DESTINATION bin)
@@ -40,7 +40,7 @@ install(FILES ${CMAKE_BINARY_DIR}/dorneval.png DESTINATION share/icons/hicolor/2
         PERMISSIONS ${_file})
 install(FILES ${CMAKE_SOURCE_DIR}/shell/dorneval.desktop DESTINATION share/applications PERMISSIONS ${_file})
 install(FILES ${_out}/dorneval.1.gz DESTINATION share/man/man1 PERMISSIONS ${_file})
-install(FILES ${_pkg}/copyright ${_out}/changelog.Debian.gz DESTINATION share/doc/dorneval
+install(FILES ${_pkg}/copyright ${_out}/changelog.gz DESTINATION share/doc/dorneval
         PERMISSIONS ${_file})
 install(FILES ${_pkg}/CartellaDati.txt DESTINATION /etc/dorneval PERMISSIONS ${_file})
 

@@ -178,7 +178,7 @@ TEST_F(Package, FilesAreRootsAndWritableByRootAlone) {
     EXPECT_EQ(paths,
               (std::set<std::string>{"./etc/dorneval/CartellaDati.txt", "./usr/bin/dorneval",
                                      "./usr/share/applications/dorneval.desktop",
-                                     "./usr/share/doc/dorneval/changelog.Debian.gz",
+                                     "./usr/share/doc/dorneval/changelog.gz",
                                      "./usr/share/doc/dorneval/copyright", "./usr/share/dorneval/Guida.pdf",
                                      "./usr/share/icons/hicolor/256x256/apps/dorneval.png",
                                      "./usr/share/man/man1/dorneval.1.gz"}));
