@@ -175,13 +175,12 @@ TEST_F(Package, FilesAreRootsAndWritableByRootAlone) {
             EXPECT_EQ(mode, path == "./usr/bin/dorneval" ? "-rwxr-xr-x" : "-rw-r--r--");
         }
     }
-    EXPECT_EQ(paths,
-              (std::set<std::string>{"./etc/dorneval/CartellaDati.txt", "./usr/bin/dorneval",
-                                     "./usr/share/applications/dorneval.desktop",
-                                     "./usr/share/doc/dorneval/changelog.gz",
-                                     "./usr/share/doc/dorneval/copyright", "./usr/share/dorneval/Guida.pdf",
-                                     "./usr/share/icons/hicolor/256x256/apps/dorneval.png",
-                                     "./usr/share/man/man1/dorneval.1.gz"}));
+    EXPECT_EQ(paths, (std::set<std::string>{
+                         "./etc/dorneval/CartellaDati.txt", "./usr/bin/dorneval",
+                         "./usr/share/applications/dorneval.desktop", "./usr/share/doc/dorneval/changelog.gz",
+                         "./usr/share/doc/dorneval/copyright", "./usr/share/dorneval/Guida.pdf",
+                         "./usr/share/icons/hicolor/256x256/apps/dorneval.png",
+                         "./usr/share/man/man1/dorneval.1.gz"}));
 }
 
 // What it installs, unpacked: the program stripped; the menu entry the
