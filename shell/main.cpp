@@ -2,8 +2,8 @@
 // drawn by the Qt backend until the application is terminated. It does not
 // start from a place that other accounts may change, nor without its data
 // folder (the default one it makes, and a new one gets the first-access
-// password store), nor without a display: it says why, on the standard error and, when
-// it can show one, in a box.
+// password store), nor without a display: it says why, on the standard
+// error and, when it can show one, in a box.
 #include "platform/qt/Backend.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/Application.h"

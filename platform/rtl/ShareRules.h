@@ -7,7 +7,8 @@
 // before it follows, reads, writes or makes anything inside the data folder
 // (FileIo.h: CheckUse, CheckMake, GiveToTheShare; Files.h: ReplaceFile) and
 // only carries out what they say; nothing else decides these uses. The
-// README's list of the rules of a shared folder is this list, rule for rule.
+// list of the rules of a shared folder in docs/security.md is this list,
+// rule for rule.
 //
 // Who "this user" is, and which groups are his, is the process's identity
 // (Sharing.h: Identity, ThisProcess); what "other accounts may write" means
@@ -81,8 +82,8 @@ enum class Use {
 
 // What mends a refusal, for the notice that tells the user.
 enum class Mend {
-    None,         // nothing the README names (a link, a second name)
-    ShareRecipe,  // the README's chgrp/chmod of the share (rules 4, 5, 6)
+    None,         // nothing the documentation names (a link, a second name)
+    ShareRecipe,  // the chgrp/chmod of the share (docs/shared-folder.md; rules 4, 5, 6)
     RemoveSticky, // chmod -t of the folder (rule 9)
 };
 
