@@ -5,20 +5,11 @@
 #include "shell/Crypt.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
 
 const std::string kRifiuto = "Dorneval non viene avviato: ";
-
-// A name for the shell, between single quotes.
-std::string TraApici(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 // The folder without its trailing "/", as a command names it.
 std::string SenzaBarra(std::string cartella) {
@@ -39,34 +30,17 @@ std::string CreaPredefinita(const std::string& cartella) {
            rtl::ErrnoText(errno);
 }
 
-// Whether the folder holds the store or an archive; an error number when it
-// cannot be read.
-int ContieneDati(const std::string& cartella, bool& contiene) {
-    contiene = false;
-    DIR* dir = ::opendir(cartella.c_str());
-    if (!dir) return errno;
-    errno = 0;
-    while (const dirent* voce = ::readdir(dir))
-        if (rtl::IsDataFileName(voce->d_name)) {
-            contiene = true;
-            break;
-        }
-    const int err = contiene ? 0 : errno;
-    ::closedir(dir);
-    return err;
-}
-
 } // namespace
 
 std::string PrimoAvvio(const rtl::DataFolderChoice& dati) {
     if (dati.origin == rtl::DataFolderOrigin::Default)
         if (std::string motivo = CreaPredefinita(dati.folder); !motivo.empty()) return motivo;
     const std::string cartella = rtl::DataFolder();
-    bool contiene = false;
-    if (const int err = ContieneDati(cartella, contiene); err != 0)
+    int err = 0;
+    if (rtl::HoldsData(cartella, &err)) return {};
+    if (err != 0)
         return kRifiuto + "la cartella dei dati \"" + cartella + "\" non può essere letta.\n" +
                rtl::ErrnoText(err);
-    if (contiene) return {};
     // Whether the file layer refused the store because the folder is not
     // set up for sharing: it tells so through the notice.
     bool nonPredisposta = false;
@@ -82,13 +56,10 @@ std::string PrimoAvvio(const rtl::DataFolderChoice& dati) {
                  e.what();
     }
     rtl::SetUnsharedFolderNotice({});
-    if (nonPredisposta) {
-        const std::string nome = TraApici(SenzaBarra(cartella));
+    if (nonPredisposta)
         motivo += "\n\nPer predisporre la cartella alla condivisione, l'amministratore del sistema "
                   "inserisca in un gruppo gli utenti che la usano ed esegua, "
-                  "indicando quel gruppo:\n"
-                  "chgrp -R <gruppo> " +
-                  nome + "\nchmod -R g+rwX " + nome + "\nfind " + nome + " -type d -exec chmod g+s {} +";
-    }
+                  "indicando quel gruppo:\n" +
+                  rtl::ShareCommands("<gruppo>", SenzaBarra(cartella));
     return motivo;
 }

@@ -73,15 +73,21 @@ bool IsDataFileName(std::string_view name) {
     return false;
 }
 
-bool HoldsData(const std::string& folder) {
+bool HoldsData(const std::string& folder, int* err) {
+    if (err) *err = 0;
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return false;
+    if (!dir) {
+        if (err) *err = errno;
+        return false;
+    }
     bool found = false;
+    errno = 0;
     while (const dirent* entry = ::readdir(dir))
         if (IsDataFileName(entry->d_name)) {
             found = true;
             break;
         }
+    if (!found && err) *err = errno; // a list that could not be read to its end
     ::closedir(dir);
     return found;
 }

@@ -39,8 +39,9 @@ bool ProgramInstalled();
 // ("*.pro", "*.fdm", "*.vis", "*.pln"): the files a data folder is known by.
 bool IsDataFileName(std::string_view name);
 // True when the folder holds something under such a name: a folder kept with
-// its data. False for a folder that cannot be read.
-bool HoldsData(const std::string& folder);
+// its data. False for a folder that cannot be read, with `err` (when given)
+// set to why; 0 otherwise.
+bool HoldsData(const std::string& folder, int* err = nullptr);
 
 // The machine's record of an installed program's data folder, which the
 // system's administrator edits: blank lines and lines starting with "#" are

@@ -174,6 +174,16 @@ int MakeFolderIn(int dir, const std::string& name, bool checked) {
     return rc;
 }
 
+// The data folder as the walk finds it (held, or as the system resolves its
+// name): its device and number tell it, whatever path reaches it. False when
+// there is none, or it cannot be examined.
+bool DataFolderStat(struct stat& st) {
+    const int held = HeldDataFolder();
+    if (held >= 0) return ::fstat(held, &st) == 0;
+    const std::string folder = DataFolderIfAny();
+    return !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // One walk through the names of a path, from the folder it starts in.
 //
 // Whether the walk is inside the data folder is decided by the folders it
@@ -200,16 +210,13 @@ public:
                                  : ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
             struct stat st {};
             if (dir_.Get() >= 0 && ::fstat(dir_.Get(), &st) == 0) {
-                data_ = Identity{st.st_dev, st.st_ino};
+                data_ = FolderId{st.st_dev, st.st_ino};
                 inside_ = true;
             }
             PushNames(names_, std::string_view(path).substr(folder.size()));
         } else {
             // Any other spelling: the data folder is known by what it is.
-            struct stat st {};
-            if (held >= 0 ? ::fstat(held, &st) == 0
-                          : !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-                data_ = Identity{st.st_dev, st.st_ino};
+            if (struct stat st{}; DataFolderStat(st)) data_ = FolderId{st.st_dev, st.st_ino};
             dir_.Reset(
                 ::open(!path.empty() && path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
             PushNames(names_, path);
@@ -293,7 +300,8 @@ public:
     }
 
 private:
-    struct Identity {
+    // A folder known by its device and number.
+    struct FolderId {
         dev_t dev;
         ino_t ino;
     };
@@ -352,7 +360,7 @@ private:
     const std::string& path_;
     std::string_view failure_;
     bool cautious_ = false;
-    std::optional<Identity> data_; // the data folder's, when there is one
+    std::optional<FolderId> data_; // the data folder's, when there is one
     bool inside_ = false;          // the folder the walk is in lies in the data folder
     int depth_ = 0;                // how far below the data folder, while inside
     Fd dir_;
@@ -494,10 +502,8 @@ std::string CanonicalDataFolder() {
 // in the one above it.
 std::string CanonicalFolderPath(int dir) {
     const std::string plain = FolderPath(dir);
-    const std::string data = DataFolderIfAny();
-    const int held = HeldDataFolder();
     struct stat top {};
-    if (held >= 0 ? ::fstat(held, &top) != 0 : data.empty() || ::stat(data.c_str(), &top) != 0) return plain;
+    if (!DataFolderStat(top)) return plain;
     std::vector<std::string> names;
     Fd at(::openat(dir, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     for (int level = 0; at.Get() >= 0 && level < 256; ++level) {
@@ -555,12 +561,6 @@ bool MayTell() {
     return !unsharedQuiet && unsharedNotice && std::this_thread::get_id() == unsharedNoticeThread;
 }
 
-// The share's commands over the folder `data`, for the group `group`.
-std::string ShareRecipe(const std::string& group, const std::string& data) {
-    return "chgrp -R " + group + " " + Quoted(data) + "\nchmod -R g+rwX " + Quoted(data) + "\nfind " +
-           Quoted(data) + " -type d -exec chmod g+s {} +";
-}
-
 // Tells the user, once for each folder, that nothing can be made in the
 // folder `dir` until it is set up for sharing, and how.
 void TellUnshared(int dir, const struct stat& folder) {
@@ -578,7 +578,7 @@ void TellUnshared(int dir, const struct stat& folder) {
         "richiesto.\n\n"
         "Per predisporre la cartella dei dati, l'amministratore del sistema inserisca in un gruppo "
         "gli utenti che la usano ed esegua, indicando quel gruppo:\n" +
-        ShareRecipe("<gruppo>", CanonicalDataFolder()));
+        ShareCommands("<gruppo>", CanonicalDataFolder()));
 }
 
 // The files already told to be refused by a rule that a command mends, by
@@ -623,7 +623,7 @@ std::string RefusalNotice(const Refusal& refused, const std::string& file, const
                "posto: non appartiene al gruppo della cartella o quel gruppo non può leggerlo e "
                "scriverlo. Perché tutti gli utenti che la condividono possano usare i suoi file, "
                "l'amministratore del sistema esegua:\n" +
-               ShareRecipe(group, data);
+               ShareCommands(group, data);
     case Mend::RemoveSticky:
         return text + "La cartella \"" + folder +
                "\" ha il bit sticky: vi può sostituire o eliminare un file soltanto chi lo possiede, e gli "
@@ -716,6 +716,11 @@ QuietUnsharedFolder::QuietUnsharedFolder() : before_(unsharedQuiet) {
 
 QuietUnsharedFolder::~QuietUnsharedFolder() {
     unsharedQuiet = before_;
+}
+
+std::string ShareCommands(const std::string& group, const std::string& folder) {
+    return "chgrp -R " + group + " " + Quoted(folder) + "\nchmod -R g+rwX " + Quoted(folder) + "\nfind " +
+           Quoted(folder) + " -type d -exec chmod g+s {} +";
 }
 
 void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice) {

@@ -90,11 +90,9 @@ void RemoveLater(int dir, const std::string& name) {
 constexpr std::string_view kNoFile = "Non è un file.";
 constexpr std::string_view kLinkToNothing = "Il collegamento porta a un file che non esiste.";
 
-} // namespace
-
-namespace {
 // The largest offset a file may have.
 constexpr std::uint64_t kLargestOffset = std::numeric_limits<off_t>::max();
+
 } // namespace
 
 void WriteBytesHere(int fd, const char* data, std::size_t size, const std::string& path) {

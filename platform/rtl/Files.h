@@ -66,6 +66,10 @@ void SetLockWaitNotice(std::function<void(bool waiting)> notice);
 // interface's). Setting it again forgets the folders and files told. Empty:
 // nothing is told.
 void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice);
+// The commands, one a line, by which the administrator sets up `folder`
+// (without its trailing "/", quoted for the shell here) as a folder shared
+// by the group `group`: what the notices above give.
+std::string ShareCommands(const std::string& group, const std::string& folder);
 
 // For tests only: a lock held elsewhere is awaited `wait` before FileBusy,
 // until ResetLockWait().
