@@ -13,12 +13,6 @@
 
 namespace rtl {
 
-// A failure as the user reads it: "<failure> \"<path>\"." and, on a second
-// line, the reason ("Accesso negato.").
-std::string FailureText(std::string_view failure, const std::string& path, std::string_view reason);
-[[noreturn]] void Fail(std::string_view failure, const std::string& path, int err);
-[[noreturn]] void Fail(std::string_view failure, const std::string& path, std::string_view reason);
-
 // Writes every byte at the current position of `fd`, which moves past them;
 // anything less raises FileError naming `path`.
 void WriteBytesHere(int fd, const char* data, std::size_t size, const std::string& path);

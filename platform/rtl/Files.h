@@ -31,22 +31,6 @@
 
 namespace rtl {
 
-class FileError : public DataError {
-public:
-    FileError(const std::string& message, std::string path) : DataError(message), path_(std::move(path)) {}
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// A file that another workstation keeps locked for longer than the program
-// waits for it (about 5 s): the action is refused and may be tried again.
-class FileBusy : public FileError {
-public:
-    using FileError::FileError;
-};
-
 // While a lock held elsewhere is awaited, `notice(true)` is called before the
 // wait and `notice(false)` after it: the user interface shows the wait cursor
 // meanwhile. The notice runs only on the thread that set it (the user
