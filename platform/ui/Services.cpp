@@ -12,6 +12,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/rtl/Sharing.h"
 #include "platform/ui/Application.h"
 
 extern char** environ;
@@ -72,7 +73,10 @@ void Services::ShowWaitCursor(bool) {}
 namespace {
 // The desktop's opener, looked up in the folders of PATH that are absolute:
 // an empty or relative entry names the current folder, which may be one that
-// other accounts share, and nothing found there is ever started.
+// other accounts share, and nothing found there is ever started. Nor is an
+// opener that another account could replace: one whose file, or a folder
+// above it, others may write (a folder of PATH shared with other accounts)
+// is passed over, as the start passes over no such program of its own.
 std::string OpenerPath() {
     const char* path = std::getenv("PATH");
     const std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
@@ -84,7 +88,7 @@ std::string OpenerPath() {
         const std::string candidate = folder + "/xdg-open";
         struct stat st {};
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            ::access(candidate.c_str(), X_OK) == 0)
+            ::access(candidate.c_str(), X_OK) == 0 && rtl::WritableByOthersOnTheWay(candidate).place.empty())
             return candidate;
     }
     return {};

@@ -1,6 +1,7 @@
 #include "platform/qt/Backend.h"
 #include "platform/qt/Print.h"
 #include "platform/qt/Services.h"
+#include "platform/rtl/Sharing.h"
 #include "platform/ui/Application.h"
 #include "tests/platform/qt/QtApp.h"
 
@@ -408,6 +409,9 @@ TEST(QtServicesTest, AFailedOpenerIsToldThroughTheEventLoop) {
     ui::Application app;
     QTemporaryDir bin;
     ASSERT_TRUE(bin.isValid());
+    // An opener in a folder that other accounts may write is never started.
+    if (const rtl::Exposure e = rtl::WritableByOthersOnTheWay(bin.path().toStdString()); !e.place.empty())
+        GTEST_SKIP() << "the temporary folder lies in " << e.place << ", which other accounts may write";
     QFile script(bin.filePath("xdg-open"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\necho \"$1\" > \"" + bin.filePath("aperto").toUtf8() + "\"\nexit 3\n");

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Sharing.h"
 #include "tests/platform/ui/TestForm.h"
 #include "tests/support/Harness.h"
 #include "tests/support/ReadBack.h"
@@ -308,6 +309,15 @@ TEST(Services, ShellOpenDropsSurroundingQuotesAndClipboardMayBeAbsent) {
     EXPECT_FALSE(ui::SetClipboardText("altro"));
 }
 
+// Why a fake opener in `bin` would be passed over: a folder above it that
+// other accounts may write (a temporary folder open to all); empty when not.
+std::string OpenerRefusedIn(const std::string& bin) {
+    const rtl::Exposure exposed = rtl::WritableByOthersOnTheWay(bin);
+    return exposed.place.empty()
+               ? std::string()
+               : "the test's folder lies in " + exposed.place + ", which other accounts may write";
+}
+
 // The real opener is started directly with the target as its one argument:
 // a fake xdg-open early on PATH records what it receives.
 TEST(Services, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
@@ -315,6 +325,7 @@ TEST(Services, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
     const std::string bin = h.DataFolder() + "bin";
     const std::string out = h.DataFolder() + "args.txt";
     rtl::CreateFolders(bin);
+    if (const std::string why = OpenerRefusedIn(bin); !why.empty()) GTEST_SKIP() << why;
     rtl::WriteWholeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" + out +
                                                ".tmp\" && mv \"" + out + ".tmp\" \"" + out + "\"\n");
     ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
@@ -355,12 +366,50 @@ TEST(Services, OpenerIsNeverTakenFromTheCurrentFolder) {
     EXPECT_FALSE(rtl::FileExists(out));
 }
 
+// An opener that another account could replace is never started: one in a
+// folder of PATH that others may write, or a file that others may write.
+TEST(Services, OpenerThatOthersMayChangeIsNeverStarted) {
+    ts::Harness h;
+    const std::string bin = h.DataFolder() + "bin";
+    const std::string out = h.DataFolder() + "started.txt";
+    rtl::CreateFolders(bin);
+    if (const std::string why = OpenerRefusedIn(bin); !why.empty()) GTEST_SKIP() << why;
+    const std::string opener = bin + "/xdg-open";
+    // The shell's own redirection: PATH holds the opener's folder alone.
+    rtl::WriteWholeFile(opener, "#!/bin/sh\n: >\"" + out + "\"\n");
+    const char* oldPath = getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    struct Case {
+        mode_t folder, file;
+    };
+    for (const Case c : {Case{0777, 0755}, Case{0755, 0757}}) {
+        ASSERT_EQ(chmod(bin.c_str(), c.folder), 0);
+        ASSERT_EQ(chmod(opener.c_str(), c.file), 0);
+        // Only the fake opener's folder: a real one elsewhere would be found.
+        setenv("PATH", bin.c_str(), 1);
+        const bool started = ui::SpawnOpener("/dati/Foglio.xls");
+        setenv("PATH", saved.c_str(), 1);
+        EXPECT_FALSE(started) << std::oct << c.folder << " " << c.file;
+    }
+    // The same opener, once only its owner may change it, is started.
+    ASSERT_EQ(chmod(bin.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
+    setenv("PATH", bin.c_str(), 1);
+    const bool started = ui::SpawnOpener("/dati/Foglio.xls");
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_TRUE(started);
+    for (int i = 0; i < 500 && !rtl::FileExists(out); ++i)
+        usleep(10000);
+    EXPECT_TRUE(rtl::FileExists(out));
+}
+
 // The opener tells whether it opened the target: xdg-open exits with 0 only
 // then (3 when no program takes the file's type, 4 when the program failed).
 TEST(Services, OpenerTellsWhetherTheDesktopOpenedTheTarget) {
     ts::Harness h;
     const std::string bin = h.DataFolder() + "bin";
     rtl::CreateFolders(bin);
+    if (const std::string why = OpenerRefusedIn(bin); !why.empty()) GTEST_SKIP() << why;
     const char* oldPath = getenv("PATH");
     const std::string saved = oldPath ? oldPath : "";
     for (int status : {0, 3, 4}) {
