@@ -120,19 +120,24 @@ DataFolderChoice Default(const std::string& home) {
 
 // The lines of a record that are neither blank nor comments, each without
 // its line end (and a carriage return before it, as an editor of another
-// system leaves).
-std::vector<std::string> RecordLines(const std::string& text) {
+// system leaves) and without the blanks around it, which nobody sees in an
+// editor. A byte order mark at the start of the file, which some editors
+// write, is no part of the first line.
+std::vector<std::string> RecordLines(std::string_view text) {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    constexpr std::string_view blanks = " \t\r";
+    if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
     std::vector<std::string> lines;
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
+        std::string_view line = text.substr(at, end - at);
         at = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::size_t first = line.find_first_not_of(" \t");
+        const std::size_t first = line.find_first_not_of(blanks);
         if (first == std::string::npos || line[first] == '#') continue;
-        lines.push_back(std::move(line));
+        line = line.substr(first, line.find_last_not_of(blanks) + 1 - first);
+        lines.emplace_back(line);
     }
     return lines;
 }

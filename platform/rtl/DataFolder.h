@@ -46,7 +46,8 @@ bool HoldsData(const std::string& folder, int* err = nullptr);
 // The machine's record of an installed program's data folder, which the
 // system's administrator edits: blank lines and lines starting with "#" are
 // ignored; another line, at most one, is the absolute path of the data
-// folder.
+// folder, without the blanks around it (and without a byte order mark at
+// the start of the file).
 inline constexpr std::string_view kMachineRecord = "/etc/dorneval/CartellaDati.txt";
 // The default data folder's name in the user's home.
 inline constexpr std::string_view kDefaultDataFolder = "Dorneval";
