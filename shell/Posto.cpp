@@ -17,8 +17,9 @@ const std::string kDoveInstallare =
 
 const std::string kComeIndicareDati =
     "L'amministratore del sistema ne faccia un file ordinario di root, che solo root possa modificare, "
-    "con il percorso assoluto della cartella dei dati su una sola riga (le righe che iniziano con # sono "
-    "commenti); oppure indicare la cartella dei dati in DORNEVAL_HOME.";
+    "in una cartella in cui solo root possa scrivere, con il percorso assoluto della cartella dei dati su "
+    "una sola riga (le righe che iniziano con # sono commenti); oppure indicare la cartella dei dati in "
+    "DORNEVAL_HOME.";
 
 // Where the data folder's name came from, as the message about it says.
 std::string Provenienza(const rtl::DataFolderChoice& dati) {

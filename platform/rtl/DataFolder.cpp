@@ -3,12 +3,14 @@
 #include "platform/rtl/FileIo.h"
 #include "platform/rtl/Sharing.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -142,9 +144,105 @@ std::vector<std::string> RecordLines(std::string_view text) {
     return lines;
 }
 
+// More links than this on one way make a loop, as the system counts them.
+constexpr int kLinkLimit = 40;
+
+// What a walk from "/" reached (WalkFromRoot).
+struct Reached {
+    Fd fd;                // what the path names, opened with O_PATH; -1 when the walk ended before
+    std::string at;       // the path walked: of what `fd` is, else of what ended the walk
+    int err = 0;          // why a name could not be opened or read (ENOENT: it is missing)
+    bool refused = false; // `passes` refused what lies at `at`
+};
+
+// Walks the absolute path `path` from "/", one name at a time: each name is
+// opened without following it (O_PATH | O_NOFOLLOW) and judged on what was
+// opened. `passes(fd, st, at)` is asked of "/" and of each folder reached,
+// and of each link met before it is followed; `at` is its path as the walk
+// found it (each link on the way replaced by its target); the walk ends
+// where it answers false. A link's target is read from the link opened and
+// walked in its place, so no link swapped meanwhile leads elsewhere.
+Reached
+WalkFromRoot(const std::string& path,
+             const std::function<bool(int fd, const struct stat& st, const std::string& at)>& passes) {
+    Reached r;
+    const auto names = [](const std::filesystem::path& p) {
+        std::vector<std::string> them; // the first to walk at the back
+        for (const auto& name : p.relative_path())
+            if (!name.empty() && name != ".") them.insert(them.begin(), name.string());
+        return them;
+    };
+    std::vector<std::string> ahead = names(path);
+    r.at = "/";
+    r.fd.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat st {};
+    if (r.fd.Get() < 0 || ::fstat(r.fd.Get(), &st) != 0) {
+        r.err = errno;
+        return r;
+    }
+    int links = 0;
+    for (bool judge = true;; judge = S_ISDIR(st.st_mode)) {
+        if (judge && !passes(r.fd.Get(), st, r.at)) {
+            r.refused = true;
+            r.fd.Reset();
+            return r;
+        }
+        if (ahead.empty()) return r;
+        const std::string name = std::move(ahead.back());
+        ahead.pop_back();
+        const std::string at = name != ".." ? (r.at == "/" ? "/" : r.at + "/") + name
+                                            : r.at.substr(0, std::max<std::size_t>(r.at.rfind('/'), 1));
+        Fd next(::openat(r.fd.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (next.Get() < 0 || ::fstat(next.Get(), &st) != 0) {
+            r.err = errno;
+            r.at = at;
+            r.fd.Reset();
+            return r;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            r.fd = std::move(next);
+            r.at = at;
+            continue;
+        }
+        if (!passes(next.Get(), st, at)) {
+            r.refused = true;
+            r.at = at;
+            r.fd.Reset();
+            return r;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlinkat(next.Get(), "", target.data(), target.size());
+        if (++links > kLinkLimit || n <= 0 || n >= PATH_MAX) {
+            r.err = links > kLinkLimit ? ELOOP : n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG;
+            r.at = at;
+            r.fd.Reset();
+            return r;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        const std::vector<std::string> more = names(target);
+        ahead.insert(ahead.end(), more.begin(), more.end());
+        // A relative target goes on from the link's folder, which is judged
+        // again; an absolute one from "/".
+        if (target.front() == '/') {
+            r.at = "/";
+            r.fd.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        }
+        if (r.fd.Get() < 0 || ::fstat(r.fd.Get(), &st) != 0) {
+            r.err = errno;
+            r.fd.Reset();
+            return r;
+        }
+    }
+}
+
 // The data folder that the machine's record names, or the default when it
-// names none. The record is opened without following a link and checked on
-// what was opened, so that no name swapped meanwhile leads elsewhere.
+// names none. The record is reached by a walk from "/" on which every link
+// is root's and every folder is root's alone (one with the sticky bit, of
+// root's, may be on the way: there only the owner of a name may remove or
+// rename it), and so is the record's own folder, without exception: anyone
+// else who may write there could remove the record, or put another in its
+// place. It is opened from its folder without following a link and checked
+// on what was opened, so that no name swapped meanwhile leads elsewhere.
 DataFolderChoice FromMachineRecord(const std::string& record, const std::string& home) {
     DataFolderChoice choice;
     choice.record = record;
@@ -155,7 +253,31 @@ DataFolderChoice FromMachineRecord(const std::string& record, const std::string&
         return choice;
     };
     constexpr std::string_view unreadable = "non può essere letto";
-    const Fd fd(::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const std::string notRoots = "che non appartiene all'amministratore del sistema (root)";
+    const auto inFolder = [](const std::string& folder) {
+        return "si trova nella cartella \"" + folder + "\", ";
+    };
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(record, ec);
+    if (ec) return refused(std::string(unreadable), ec.value());
+    std::string why;
+    Reached folder =
+        WalkFromRoot(file.parent_path(), [&](int fd, const struct stat& st, const std::string& at) {
+            if (S_ISLNK(st.st_mode) && st.st_uid != 0)
+                why = "si raggiunge attraverso il collegamento \"" + at + "\", " + notRoots;
+            else if (!S_ISLNK(st.st_mode) && st.st_uid != 0)
+                why = inFolder(at) + notRoots;
+            else if (S_ISDIR(st.st_mode) && !(st.st_mode & S_ISVTX) && !WrittenByRootAlone(fd))
+                why = inFolder(at) + "in cui possono scrivere anche altri utenti";
+            return why.empty();
+        });
+    if (folder.refused) return refused(why);
+    if (folder.err == 0 && !WrittenByRootAlone(folder.fd.Get()))
+        return refused(inFolder(folder.at) + "in cui possono scrivere anche altri utenti");
+    if (folder.err == ENOENT) return Default(home);
+    if (folder.err != 0) return refused(std::string(unreadable), folder.err);
+    const Fd fd(::openat(folder.fd.Get(), file.filename().c_str(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0) {
         const int err = errno;
         if (err == ENOENT) {

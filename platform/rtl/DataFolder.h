@@ -82,10 +82,14 @@ struct DataFolderChoice {
 // - the folder named (a relative name counts from `startFolder`);
 // - else, for a program InstalledIn `programFolder`, the folder that the
 //   record names. The record serves only when it is a regular file (not a
-//   link) that is WrittenByRootAlone, of 4 KiB at most, holding at most one
-//   line that is neither blank nor a comment, an absolute path; otherwise
-//   there is none (None). A record that is missing, or that holds only
-//   blank and comment lines, names nothing: the default;
+//   link) that is WrittenByRootAlone, in a folder that is WrittenByRootAlone,
+//   reached from "/" through folders of root's that nobody else may write
+//   (or that have the sticky bit) and links of root's; of 4 KiB at most,
+//   holding at most one line that is neither blank nor a comment, an
+//   absolute path; otherwise there is none (None), and the problem names the
+//   folder or link at fault. A record that is missing (from folders that
+//   pass), or that holds only blank and comment lines, names nothing: the
+//   default;
 // - else, when `programFolder` HoldsData, that folder;
 // - else the default: `home` + "/Dorneval/".
 // It reads the record and the program's folder, and changes nothing.

@@ -59,7 +59,8 @@ TEST(Posto, RefusesADataFolderThatIsNotThereNamingWhereItCameFrom) {
     using O = rtl::DataFolderOrigin;
     const std::string rimedio =
         "\n\nL'amministratore del sistema ne faccia un file ordinario di root, che solo root possa "
-        "modificare, con il percorso assoluto della cartella dei dati su una sola riga (le righe che "
+        "modificare, in una cartella in cui solo root possa scrivere, con il percorso assoluto della "
+        "cartella dei dati su una sola riga (le righe che "
         "iniziano con # sono commenti); oppure indicare la cartella dei dati in DORNEVAL_HOME.";
     const std::string installato =
         kRifiuto + "il programma \"" + programma +

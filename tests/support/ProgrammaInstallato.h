@@ -35,7 +35,9 @@ inline constexpr const char* kStorePrimoAccesso = "[Accesso]\r\nValore=52BE762D0
 //   store; a folder with archives but no store is left as it is;
 // - a record naming a folder of root's that everybody may write (mode 1777)
 //   refuses the start, saying why and how to set the folder up for sharing,
-//   never to reinstall; so does a record that is a link.
+//   never to reinstall; so does a record that is a link, and a record's
+//   folder that root's group may write, whether the record is there or
+//   not.
 inline void ControllaProgrammaInstallato(const std::string& program) {
     namespace fs = std::filesystem;
     if (const std::string why = PrivateEtcRefused(); !why.empty()) GTEST_SKIP() << why;
@@ -129,6 +131,30 @@ inline void ControllaProgrammaInstallato(const std::string& program) {
                           0),
                       0u)
                 << avviato.Errori();
+            // A record's folder that root's group may write names nothing,
+            // whether the record is there or not: its folder is named.
+            for (const bool there : {true, false}) {
+                ::unlink(kMachineRecordPath);
+                if (there) {
+                    std::ofstream(kMachineRecordPath) << condivisa << "\n";
+                    ASSERT_EQ(::chmod(kMachineRecordPath, 0644), 0);
+                }
+                ASSERT_EQ(::chmod("/etc/dorneval", 0775), 0);
+                Avviato aperta({bin + "dorneval"}, uid, gid, casa, {"HOME=" + casa});
+                const std::optional<int> fine = aperta.Fine(std::chrono::seconds(60));
+                EXPECT_TRUE(fine && WIFEXITED(*fine) && WEXITSTATUS(*fine) == 1) << aperta.Errori();
+                EXPECT_EQ(aperta.Errori().rfind(rifiuto + "il programma \"" + bin +
+                                                    "dorneval\" è installato, ma non sa quale sia la sua "
+                                                    "cartella dei dati: il file \"" +
+                                                    kMachineRecordPath +
+                                                    "\", che la indica, si trova nella cartella "
+                                                    "\"/etc/dorneval\", in cui possono scrivere anche altri "
+                                                    "utenti.\n\n",
+                                                0),
+                          0u)
+                    << there << ": " << aperta.Errori();
+                ASSERT_EQ(::chmod("/etc/dorneval", 0755), 0);
+            }
         },
         std::chrono::seconds(600));
 

@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <acl/libacl.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,28 +102,60 @@ namespace {
 const std::string kOthersMayChange = "può essere modificato anche da altri utenti";
 const std::string kNotRoots = "non appartiene all'amministratore del sistema (root)";
 const std::string kTooLarge = "è troppo grande per indicare una cartella (più di 4 KiB)";
+
+// Why the folders above `folder` are not root's alone, as a machine's
+// folders of root's are (empty when they are): no one but root may write
+// them by their mode or an ACL entry, unless they have the sticky bit (as
+// /tmp). Judged apart from the code.
+std::string NotRootsAloneAbove(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::canonical(folder, ec);
+    if (ec) return "cannot resolve " + folder;
+    while (p != p.root_path()) {
+        p = p.parent_path();
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0) return "cannot examine " + p.string();
+        if (st.st_mode & S_ISVTX) {
+            if (st.st_uid != 0) return p.string() + ", above the test's folder, is not root's";
+            continue;
+        }
+        bool plain = true;
+        if (acl_t acl = acl_get_file(p.c_str(), ACL_TYPE_ACCESS)) {
+            plain = acl_equiv_mode(acl, nullptr) == 0;
+            acl_free(acl);
+        }
+        if (st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) || !plain)
+            return p.string() + ", above the test's folder, is not root's alone";
+    }
+    return {};
+}
+
+// Why a record in the test's own folder `folder` (root's, of mode 0700)
+// cannot be tried as a record of root's (empty when it can).
+std::string WhyNoRecordOfRootsIn(const std::string& folder) {
+    if (::geteuid() != 0) return "records of root's, in folders of root's alone, are made only as root";
+    return NotRootsAloneAbove(folder);
+}
 } // namespace
 
 // An installed program takes the folder that the machine's record names:
 // blank and comment lines aside, one absolute path. A record that names
 // nothing (missing, or comments alone) leaves the default; one that cannot
 // serve leaves no data folder, never the program's own folder nor the
-// default. The records are root's, so the test runs as root; any user tries
-// a record that is missing and one that is the user's.
+// default. The records are root's, in folders of root's alone, so the test
+// runs as root.
 TEST(DataFolder, OfAnInstalledProgramIsTheOneTheMachineRecordNamesOrTheDefault) {
     TempFolder tmp;
+    if (const std::string why = WhyNoRecordOfRootsIn(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
     const std::string record = tmp / "CartellaDati.txt";
-    const bool root = ::geteuid() == 0;
-    // An installed program's folder (/usr/bin is root's) and, as root, one
-    // of root's holding a store: installed wins over kept with its data.
+    // An installed program's folder (/usr/bin is root's) and one of root's
+    // holding a store: installed wins over kept with its data.
     std::vector<std::string> programs = {"/usr/bin/"};
-    if (::geteuid() == 0) {
-        const std::string installed = tmp / "installato/";
-        std::filesystem::create_directories(installed);
-        ASSERT_EQ(::chmod(installed.c_str(), 0755), 0);
-        TempFolder::Put(installed + "unins000.dll", "");
-        programs.push_back(installed);
-    }
+    const std::string installed = tmp / "installato/";
+    std::filesystem::create_directories(installed);
+    ASSERT_EQ(::chmod(installed.c_str(), 0755), 0);
+    TempFolder::Put(installed + "unins000.dll", "");
+    programs.push_back(installed);
     const auto put = [&](std::string bytes, mode_t mode = 0644) {
         return [bytes, mode, record] {
             TempFolder::Put(record, bytes);
@@ -133,62 +167,54 @@ TEST(DataFolder, OfAnInstalledProgramIsTheOneTheMachineRecordNamesOrTheDefault) 
     TempFolder::Put(tmp / "vero", "/srv/dati/\n");
     const struct {
         const char* what;
-        bool asRoot; // the record must be root's
         std::function<void()> make;
         DataFolderOrigin origin;
         std::string folder;  // or
         std::string problem; // when it cannot serve
     } cases[] = {
-        {"missing", false, [] {}, DataFolderOrigin::Default, kDefault, ""},
-        {"the user's", false, put("/srv/dati/\n"),
-         root ? DataFolderOrigin::MachineRecord : DataFolderOrigin::None, root ? "/srv/dati/" : "",
-         root ? "" : kNotRoots},
-        {"naming a folder", true, put("/srv/dati\n"), DataFolderOrigin::MachineRecord, "/srv/dati/", ""},
-        {"with comments and blank lines", true, put(comments + "/srv/Parco auto/./dati/\n\n# fine\n"),
+        {"missing", [] {}, DataFolderOrigin::Default, kDefault, ""},
+        {"naming a folder", put("/srv/dati\n"), DataFolderOrigin::MachineRecord, "/srv/dati/", ""},
+        {"with comments and blank lines", put(comments + "/srv/Parco auto/./dati/\n\n# fine\n"),
          DataFolderOrigin::MachineRecord, "/srv/Parco auto/dati/", ""},
-        {"no line end, CR LF", true, put("/srv/dati\r\n"), DataFolderOrigin::MachineRecord, "/srv/dati/", ""},
-        {"no line end", true, put("/srv/dati"), DataFolderOrigin::MachineRecord, "/srv/dati/", ""},
-        {"4 KiB", true, put(longest + "\n"), DataFolderOrigin::MachineRecord, longest + "/", ""},
-        {"comments only", true, put(comments), DataFolderOrigin::Default, kDefault, ""},
-        {"empty", true, put(""), DataFolderOrigin::Default, kDefault, ""},
-        {"a byte more than 4 KiB", true, put(longest + "a\n"), DataFolderOrigin::None, "", kTooLarge},
-        {"far more", true, put(std::string(1 << 20, '#')), DataFolderOrigin::None, "", kTooLarge},
-        {"two paths", true, put("/srv/a/\n# e\n/srv/b/\n"), DataFolderOrigin::None, "",
+        {"no line end, CR LF", put("/srv/dati\r\n"), DataFolderOrigin::MachineRecord, "/srv/dati/", ""},
+        {"no line end", put("/srv/dati"), DataFolderOrigin::MachineRecord, "/srv/dati/", ""},
+        {"4 KiB", put(longest + "\n"), DataFolderOrigin::MachineRecord, longest + "/", ""},
+        {"comments only", put(comments), DataFolderOrigin::Default, kDefault, ""},
+        {"empty", put(""), DataFolderOrigin::Default, kDefault, ""},
+        {"a byte more than 4 KiB", put(longest + "a\n"), DataFolderOrigin::None, "", kTooLarge},
+        {"far more", put(std::string(1 << 20, '#')), DataFolderOrigin::None, "", kTooLarge},
+        {"two paths", put("/srv/a/\n# e\n/srv/b/\n"), DataFolderOrigin::None, "",
          "indica più di una cartella"},
-        {"relative", true, put("dati/\n"), DataFolderOrigin::None, "",
+        {"relative", put("dati/\n"), DataFolderOrigin::None, "",
          "non indica la cartella con un percorso assoluto"},
         // Blanks around the path, and a byte order mark that an editor
         // wrote, are no part of it.
-        {"blanks around", true, put("  /srv/Parco auto/dati \t\r\n"), DataFolderOrigin::MachineRecord,
+        {"blanks around", put("  /srv/Parco auto/dati \t\r\n"), DataFolderOrigin::MachineRecord,
          "/srv/Parco auto/dati/", ""},
-        {"a byte order mark", true, put("\xEF\xBB\xBF/srv/dati\r\n"), DataFolderOrigin::MachineRecord,
-         "/srv/dati/", ""},
-        {"a byte order mark before comments", true, put("\xEF\xBB\xBF# La cartella.\n/srv/dati\n"),
+        {"a byte order mark", put("\xEF\xBB\xBF/srv/dati\r\n"), DataFolderOrigin::MachineRecord, "/srv/dati/",
+         ""},
+        {"a byte order mark before comments", put("\xEF\xBB\xBF# La cartella.\n/srv/dati\n"),
          DataFolderOrigin::MachineRecord, "/srv/dati/", ""},
-        {"a byte order mark alone", true, put("\xEF\xBB\xBF"), DataFolderOrigin::Default, kDefault, ""},
-        {"a byte order mark inside", true, put("/srv/\xEF\xBB\xBF\n"), DataFolderOrigin::MachineRecord,
+        {"a byte order mark alone", put("\xEF\xBB\xBF"), DataFolderOrigin::Default, kDefault, ""},
+        {"a byte order mark inside", put("/srv/\xEF\xBB\xBF\n"), DataFolderOrigin::MachineRecord,
          "/srv/\xEF\xBB\xBF/", ""},
-        {"a NUL", true, put(std::string("/srv/a\0b\n", 9)), DataFolderOrigin::None, "",
-         "non è un file di testo"},
-        {"writable by others", true, put("/srv/dati/\n", 0666), DataFolderOrigin::None, "", kOthersMayChange},
-        {"writable by root's group", true, put("/srv/dati/\n", 0664), DataFolderOrigin::None, "",
-         kOthersMayChange},
-        {"not root's", true,
+        {"a NUL", put(std::string("/srv/a\0b\n", 9)), DataFolderOrigin::None, "", "non è un file di testo"},
+        {"writable by others", put("/srv/dati/\n", 0666), DataFolderOrigin::None, "", kOthersMayChange},
+        {"writable by root's group", put("/srv/dati/\n", 0664), DataFolderOrigin::None, "", kOthersMayChange},
+        {"not root's",
          [&] {
              put("/srv/dati/\n")();
              ASSERT_EQ(::chown(record.c_str(), 65534, 0), 0);
          },
          DataFolderOrigin::None, "", kNotRoots},
-        {"a link to a good record", true,
-         [&] { ASSERT_EQ(::symlink((tmp / "vero").c_str(), record.c_str()), 0); }, DataFolderOrigin::None, "",
-         "è un collegamento, non un file"},
-        {"a folder", true, [&] { std::filesystem::create_directories(record); }, DataFolderOrigin::None, "",
+        {"a link to a good record", [&] { ASSERT_EQ(::symlink((tmp / "vero").c_str(), record.c_str()), 0); },
+         DataFolderOrigin::None, "", "è un collegamento, non un file"},
+        {"a folder", [&] { std::filesystem::create_directories(record); }, DataFolderOrigin::None, "",
          "non è un file ordinario"},
-        {"a FIFO", true, [&] { ASSERT_EQ(::mkfifo(record.c_str(), 0644), 0); }, DataFolderOrigin::None, "",
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(record.c_str(), 0644), 0); }, DataFolderOrigin::None, "",
          "non è un file ordinario"},
     };
     for (const auto& c : cases) {
-        if (c.asRoot && ::geteuid() != 0) continue;
         std::filesystem::remove_all(record);
         c.make();
         for (const std::string& program : programs) {
@@ -200,7 +226,163 @@ TEST(DataFolder, OfAnInstalledProgramIsTheOneTheMachineRecordNamesOrTheDefault) 
             EXPECT_EQ(choice.record, c.origin == DataFolderOrigin::Default ? "" : record) << c.what;
         }
     }
-    if (::geteuid() != 0) GTEST_SKIP() << "records of root's are made only as root";
+}
+
+// The record and the way to it are root's alone: a folder on the way that
+// another account may write (its mode, an ACL entry), or that is not root's,
+// or a link that is not root's, leaves no data folder, the problem naming it,
+// whether the record is there or not: whoever may write there could remove
+// the record, or put another in its place. Above the record's own folder, a
+// folder of root's with the sticky bit (as /tmp) passes: there only the owner
+// of a name may remove or rename it. Each case in a folder of its own (as
+// root, in folders of root's alone).
+TEST(DataFolder, TheMachineRecordsWayIsRootsAlone) {
+    TempFolder tmp;
+    if (const std::string why = WhyNoRecordOfRootsIn(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    namespace fs = std::filesystem;
+    const auto folder = [](const std::string& f, mode_t mode, uid_t owner = 0) {
+        fs::create_directories(f);
+        EXPECT_EQ(::chown(f.c_str(), owner, 0), 0) << f;
+        EXPECT_EQ(::chmod(f.c_str(), mode), 0) << f;
+    };
+    const auto link = [](const std::string& target, const std::string& l, uid_t owner = 0) {
+        EXPECT_EQ(::symlink(target.c_str(), l.c_str()), 0) << l;
+        EXPECT_EQ(::lchown(l.c_str(), owner, 0), 0) << l;
+    };
+    const auto record = [](const std::string& f) { TempFolder::Put(f + "CartellaDati.txt", "/srv/dati/\n"); };
+    const std::string notRoots = ", che non appartiene all'amministratore del sistema (root)";
+    const std::string writable = ", in cui possono scrivere anche altri utenti";
+    const auto in = [](const std::string& f) { return "si trova nella cartella \"" + f + "\""; };
+    struct Case {
+        const char* what;
+        // Makes the case in its folder `c` (with its trailing "/"); returns
+        // the record's path.
+        std::function<std::string(const std::string& c)> make;
+        std::string problem; // with `c` for "<c>"; empty: the record serves
+    };
+    const Case cases[] = {
+        {"root's folder",
+         [&](auto c) { return folder(c + "etc", 0755), record(c + "etc/"), c + "etc/CartellaDati.txt"; }, ""},
+        {"its folder open to root's group",
+         [&](auto c) { return folder(c + "etc", 0775), record(c + "etc/"), c + "etc/CartellaDati.txt"; },
+         in("<c>etc") + writable},
+        {"its folder open to root's group, the record missing",
+         [&](auto c) { return folder(c + "etc", 0775), c + "etc/CartellaDati.txt"; },
+         in("<c>etc") + writable},
+        {"its folder open to all",
+         [&](auto c) { return folder(c + "etc", 0757), record(c + "etc/"), c + "etc/CartellaDati.txt"; },
+         in("<c>etc") + writable},
+        {"its folder open to all with the sticky bit, the record missing",
+         [&](auto c) { return folder(c + "etc", 01777), c + "etc/CartellaDati.txt"; },
+         in("<c>etc") + writable},
+        {"its folder another account's",
+         [&](auto c) {
+             return folder(c + "etc", 0755, 65534), record(c + "etc/"), c + "etc/CartellaDati.txt";
+         },
+         in("<c>etc") + notRoots},
+        {"a folder above open to all",
+         [&](auto c) {
+             folder(c + "su", 0777);
+             folder(c + "su/etc", 0755);
+             return record(c + "su/etc/"), c + "su/etc/CartellaDati.txt";
+         },
+         in("<c>su") + writable},
+        {"a folder above open to all with the sticky bit",
+         [&](auto c) {
+             folder(c + "su", 01777);
+             folder(c + "su/etc", 0755);
+             return record(c + "su/etc/"), c + "su/etc/CartellaDati.txt";
+         },
+         ""},
+        {"a folder above of another account's, with the sticky bit",
+         [&](auto c) {
+             folder(c + "su", 01777, 65534);
+             folder(c + "su/etc", 0755);
+             return record(c + "su/etc/"), c + "su/etc/CartellaDati.txt";
+         },
+         in("<c>su") + notRoots},
+        {"a link of root's on the way",
+         [&](auto c) {
+             folder(c + "etc", 0755);
+             link("etc", c + "via");
+             return record(c + "etc/"), c + "via/CartellaDati.txt";
+         },
+         ""},
+        {"a link of another account's on the way",
+         [&](auto c) {
+             folder(c + "etc", 0755);
+             link("etc", c + "via", 65534);
+             return record(c + "etc/"), c + "via/CartellaDati.txt";
+         },
+         "si raggiunge attraverso il collegamento \"<c>via\"" + notRoots},
+        {"a link of root's to a folder open to all",
+         [&](auto c) {
+             folder(c + "aperta", 0777);
+             link(c + "aperta", c + "via");
+             return record(c + "aperta/"), c + "via/CartellaDati.txt";
+         },
+         in("<c>aperta") + writable},
+    };
+    // The test's folder as the walk names it, should TMPDIR lie through a
+    // link.
+    const std::string base = fs::canonical(tmp.Path()).string() + "/";
+    int n = 0;
+    for (const Case& k : cases) {
+        const std::string c = base + std::to_string(++n) + "/";
+        fs::create_directories(c);
+        const std::string path = k.make(c);
+        std::string problem = k.problem;
+        if (const std::size_t at = problem.find("<c>"); at != std::string::npos) problem.replace(at, 3, c);
+        const DataFolderChoice choice = ChooseDataFolder("", "/", "/usr/bin/", kHome, path);
+        EXPECT_EQ(choice.origin, problem.empty() ? DataFolderOrigin::MachineRecord : DataFolderOrigin::None)
+            << k.what;
+        EXPECT_EQ(choice.folder, problem.empty() ? "/srv/dati/" : "") << k.what;
+        EXPECT_EQ(choice.problem, problem) << k.what;
+        EXPECT_EQ(choice.record, path) << k.what;
+    }
+}
+
+// The record's folder open to another account by an ACL entry alone
+// leaves no data folder, as one open by its mode (as root, in folders of
+// root's alone, where the file system has ACLs).
+TEST(DataFolder, AMachineRecordsFolderOpenByAnAclEntryServesNobody) {
+    TempFolder tmp;
+    if (const std::string why = WhyNoRecordOfRootsIn(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    const std::string folder = std::filesystem::canonical(tmp.Path()).string() + "/etc";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    TempFolder::Put(folder + "/CartellaDati.txt", "/srv/dati/\n");
+    acl_t entries = acl_from_text("u::rwx,g::r-x,o::r-x,m::rwx,u:65534:rwx");
+    ASSERT_NE(entries, nullptr);
+    const int set = acl_set_file(folder.c_str(), ACL_TYPE_ACCESS, entries);
+    const int err = errno;
+    acl_free(entries);
+    if (set != 0 && (err == ENOTSUP || err == EOPNOTSUPP)) GTEST_SKIP() << "no ACLs on this file system";
+    ASSERT_EQ(set, 0);
+    const DataFolderChoice choice =
+        ChooseDataFolder("", "/", "/usr/bin/", kHome, folder + "/CartellaDati.txt");
+    EXPECT_EQ(choice.origin, DataFolderOrigin::None);
+    EXPECT_EQ(choice.problem,
+              "si trova nella cartella \"" + folder + "\", in cui possono scrivere anche altri utenti");
+}
+
+// Any account: a record in a folder not root's (the account's own; as root,
+// given to another account) leaves no data folder, the problem naming the
+// folder, whether the record is there or not.
+TEST(DataFolder, AMachineRecordInAFolderNotRootsServesNobody) {
+    TempFolder tmp;
+    if (const std::string why = NotRootsAloneAbove(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    const std::string folder = std::filesystem::canonical(tmp.Path()).string();
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    }
+    for (const bool there : {false, true}) {
+        if (there) TempFolder::Put(tmp / "CartellaDati.txt", "/srv/dati/\n");
+        const DataFolderChoice choice =
+            ChooseDataFolder("", "/", "/usr/bin/", kHome, tmp / "CartellaDati.txt");
+        EXPECT_EQ(choice.origin, DataFolderOrigin::None) << there;
+        EXPECT_EQ(choice.problem, "si trova nella cartella \"" + folder + "\", che " + kNotRoots) << there;
+    }
 }
 
 // A record that cannot be read leaves no data folder, with the system's
@@ -215,6 +397,7 @@ TEST(DataFolder, OfAnInstalledProgramIsNoneWhenTheRecordCannotBeRead) {
     ASSERT_EQ(::chmod(tmp.Path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
     if (const std::string why = ts::UnreachableByOthers(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = WhyNoRecordOfRootsIn(closed); !why.empty()) GTEST_SKIP() << why;
     ts::Bounded([&] {
         ts::BecomeUser(accounts.User(0), accounts.Group());
         const DataFolderChoice choice =
