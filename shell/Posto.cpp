@@ -69,6 +69,14 @@ std::string MotivoRifiutoAvvio(const std::string& programma, const rtl::DataFold
                "\" è installato, ma non sa quale sia la sua cartella dei dati: il file \"" + dati.record +
                "\", che la indica, " + dati.problem + "." +
                (dati.err != 0 ? "\n" + rtl::ErrnoText(dati.err) : "") + "\n\n" + kComeIndicareDati;
+    // A link of another account on the way would let its owner lead the
+    // data elsewhere, now or at any later start.
+    if (const std::string link = rtl::LinkOfAnotherAccountOnTheWay(dati.folder, ::geteuid()); !link.empty())
+        return "Dorneval non viene avviato: la cartella dei dati \"" + dati.folder + "\"" +
+               Provenienza(dati) + " si raggiunge attraverso il collegamento \"" + link +
+               "\", che appartiene a un altro utente: chi lo possiede può portare in ogni momento i dati in "
+               "un'altra cartella.\n\nIndicare la cartella dei dati con un percorso che non passi per "
+               "collegamenti di altri utenti.";
     // The default folder that is missing is made by the first start.
     struct stat st {};
     if (dati.origin == rtl::DataFolderOrigin::Default && dati.folder.starts_with('/') &&

@@ -12,8 +12,10 @@
 // The message that keeps the program `programma` (its file, as the system
 // resolved it) from starting on the data folder chosen for it (`dati`);
 // empty when it may start. A program installed in root's folders passes the
-// check of its place. The default folder, when it is missing, is no reason:
-// the first start makes it (PrimoAvvio.h).
+// check of its place. A data folder reached through a link of another
+// account (rtl::LinkOfAnotherAccountOnTheWay) is refused, naming the link.
+// The default folder, when it is missing, is no reason: the first start
+// makes it (PrimoAvvio.h).
 std::string MotivoRifiutoAvvio(const std::string& programma, const rtl::DataFolderChoice& dati);
 
 // Makes the user's home the current folder: HOME when it is an absolute

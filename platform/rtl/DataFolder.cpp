@@ -338,6 +338,14 @@ DataFolderChoice ChooseDataFolder(std::string_view named, const std::string& sta
     return choice;
 }
 
+std::string LinkOfAnotherAccountOnTheWay(const std::string& folder, uid_t user) {
+    if (!folder.starts_with('/')) return {};
+    const Reached reached = WalkFromRoot(folder, [&](int, const struct stat& st, const std::string&) {
+        return !S_ISLNK(st.st_mode) || st.st_uid == user || st.st_uid == 0;
+    });
+    return reached.refused ? reached.at : std::string();
+}
+
 const DataFolderChoice& ChosenDataFolder() {
     static const DataFolderChoice choice = [] {
         const char* named = std::getenv("DORNEVAL_HOME");

@@ -96,6 +96,16 @@ struct DataFolderChoice {
 DataFolderChoice ChooseDataFolder(std::string_view named, const std::string& startFolder,
                                   const std::string& programFolder, const std::string& home,
                                   const std::string& machineRecord);
+// The first link on the way to `folder` (an absolute path) that belongs
+// neither to the user `user` nor to root, by the path at which the way met
+// it; empty when there is none. The way is walked from "/" one name at a
+// time, each link's owner and target read from the link itself, so that
+// the answer does not depend on the system's protection of links
+// (fs.protected_symlinks). Whoever owns such a link could lead the data
+// folder elsewhere at any time. A name on the way that is missing or cannot
+// be opened ends the walk: that is for the check of the folder's existence.
+std::string LinkOfAnotherAccountOnTheWay(const std::string& folder, uid_t user);
+
 // The choice for this run (ChooseDataFolder for DORNEVAL_HOME, the current
 // folder, ProgramFolder(), HomeFolder() and kMachineRecord), made at its
 // first use and kept for the run, whatever the environment or the current

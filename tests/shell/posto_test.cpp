@@ -177,6 +177,55 @@ TEST(Posto, RefusesAProgramFolderAnotherAccountMayWriteByAnAcl) {
         << esposto;
 }
 
+// A data folder reached through a link of another account is refused,
+// naming the link: DORNEVAL_HOME through a link in a folder open to all with
+// the sticky bit, and the default folder planted as a link in the home by an
+// account that may write there (the kernel's protection of links, which
+// covers only the first, plays no part). The user's own links, and root's,
+// are followed. As root, which gives the links to another account.
+TEST(Posto, RefusesADataFolderReachedThroughALinkOfAnotherAccount) {
+    if (::geteuid() != 0) GTEST_SKIP() << "links of another account can be given only as root";
+    ts::CartellaPrivata base;
+    ASSERT_FALSE(base.path.empty());
+    const std::string b = fs::canonical(base.path).string() + "/";
+    const std::string programma = b + "dorneval";
+    std::ofstream(programma) << "programma";
+    ASSERT_EQ(::chmod(programma.c_str(), 0755), 0);
+    fs::create_directories(b + "reale");
+    fs::create_directories(b + "aperta");
+    fs::create_directories(b + "casa");
+    ASSERT_EQ(::chmod((b + "aperta").c_str(), 01777), 0);
+    const auto link = [](const std::string& target, const std::string& name, uid_t owner) {
+        ASSERT_EQ(::symlink(target.c_str(), name.c_str()), 0) << name;
+        ASSERT_EQ(::lchown(name.c_str(), owner, owner), 0) << name;
+    };
+    link(b + "reale", b + "aperta/dati", 65534);
+    link(b + "reale", b + "casa/Dorneval", 65534);
+    link(b + "reale", b + "mia", 0);
+    using O = rtl::DataFolderOrigin;
+    const std::string collegamento =
+        "\", che appartiene a un altro utente: chi lo possiede può portare in ogni "
+        "momento i dati in un'altra cartella.\n\nIndicare la cartella dei dati con "
+        "un percorso che non passi per collegamenti di altri utenti.";
+    const struct {
+        rtl::DataFolderChoice dati;
+        std::string motivo;
+    } casi[] = {
+        {Scelta(O::Named, b + "aperta/dati/"), kRifiuto + "la cartella dei dati \"" + b +
+                                                   "aperta/dati/\" indicata in DORNEVAL_HOME si raggiunge "
+                                                   "attraverso il collegamento \"" +
+                                                   b + "aperta/dati" + collegamento},
+        {Scelta(O::Default, b + "casa/Dorneval/"),
+         kRifiuto + "la cartella dei dati \"" + b +
+             "casa/Dorneval/\", la cartella predefinita, si raggiunge "
+             "attraverso il collegamento \"" +
+             b + "casa/Dorneval" + collegamento},
+        {Scelta(O::Named, b + "mia/"), ""},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(MotivoRifiutoAvvio(programma, c.dati), c.motivo) << c.dati.folder;
+}
+
 // The program works in the user's home: HOME when it is an absolute path,
 // else the account's home, else "/"; a home that cannot be entered leaves it
 // in "/", never in the folder it was started from.

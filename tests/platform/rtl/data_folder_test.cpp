@@ -408,6 +408,53 @@ TEST(DataFolder, OfAnInstalledProgramIsNoneWhenTheRecordCannotBeRead) {
     });
 }
 
+// The way to a data folder is walked one name at a time: the first link on
+// it that is neither the user's nor root's is named by the path the walk met
+// it at, wherever it lies (behind other links, after a ".."), whether it
+// leads somewhere or not; the user's own links are followed, relative
+// targets from the link's folder. The links are the test's: another account's
+// for a user other than the test's owner of them (as root, they are given to
+// another account).
+TEST(DataFolder, TheWayToItIsWalkedForLinksOfAnotherAccount) {
+    TempFolder tmp;
+    const std::string b = std::filesystem::canonical(tmp.Path()).string();
+    const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();
+    const uid_t other = owner + 4242;
+    const auto link = [&](const std::string& target, const std::string& name) {
+        ASSERT_EQ(::symlink(target.c_str(), (b + "/" + name).c_str()), 0) << name;
+        ASSERT_EQ(::lchown((b + "/" + name).c_str(), owner, uid_t(-1)), 0) << name;
+    };
+    std::filesystem::create_directories(b + "/reale/sotto");
+    std::filesystem::create_directories(b + "/altra");
+    link("reale", "relativo");
+    link(b + "/reale", "assoluto");
+    link("relativo", "catena");
+    link("../altra", "reale/dentro");
+    link("nessuna", "rotto");
+    link("giro", "giro");
+    const struct {
+        std::string path;
+        std::string forOther; // the link named for another user
+    } cases[] = {
+        {b + "/reale/sotto/", ""},
+        {b + "/relativo/", b + "/relativo"},
+        {b + "/assoluto/sotto/", b + "/assoluto"},
+        {b + "/catena/sotto", b + "/catena"},
+        {b + "/reale/dentro/", b + "/reale/dentro"},
+        {b + "/reale/sotto/../dentro", b + "/reale/dentro"},
+        {b + "//reale/./dentro", b + "/reale/dentro"},
+        {b + "/rotto/", b + "/rotto"},
+        {b + "/giro/", b + "/giro"},
+        {b + "/nessuna/relativo/", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LinkOfAnotherAccountOnTheWay(c.path, other), c.forOther) << c.path;
+        EXPECT_EQ(LinkOfAnotherAccountOnTheWay(c.path, owner), "") << c.path;
+    }
+    // Nothing is said of a name relative to nowhere.
+    EXPECT_EQ(LinkOfAnotherAccountOnTheWay("relativo/", other), "");
+}
+
 // A copy of the program (in a folder that is not root's alone) keeps its
 // data in its own folder when the folder holds the password store or an
 // archive; otherwise, as a build, it takes the default. No record is read.
