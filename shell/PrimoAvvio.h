@@ -14,11 +14,12 @@ inline constexpr const char* kPasswordPrimoAccesso = "DORNEVAL";
 // - the default folder (rtl::DataFolderOrigin::Default) is made when it is
 //   missing, for the user alone; no other folder is ever made, so a mistyped
 //   name makes nothing;
-// - a data folder that holds no password store and no archive
-//   (rtl::IsDataFileName) gets the store "unins000.dll" holding the
+// - a data folder that holds no password store and nothing else the
+//   program keeps (rtl::IsDataFileName: archives, settings, photo and
+//   attachment folders, exports) gets the store "unins000.dll" holding the
 //   first-access password, written through the file layer, so that the
 //   shared folder's rules apply (in a share, the store is a file of the
-//   share). A folder with archives but no store is left as it is: the
+//   share). A folder with any of those but no store is left as it is: the
 //   login says that the store cannot be read, and a lost store never
 //   resets the password.
 // Returns the message that keeps the program from starting (the folder, the

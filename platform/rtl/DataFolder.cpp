@@ -69,7 +69,11 @@ bool ProgramInstalled() {
 }
 
 bool IsDataFileName(std::string_view name) {
-    if (name == "unins000.dll") return true;
+    for (const std::string_view kept :
+         {"unins000.dll", "Fogli_di_Marcia.ini", "Autoparco", "Documenti_Allegati", "Parco_Automezzi.xls",
+          "Conducenti.xls", "Fogli_di_Marcia.xls", "Ingressi_e_Uscite_Veicoli.xls", ".unins000.dll.lock",
+          ".Fogli_di_Marcia.ini.lock"})
+        if (name == kept) return true;
     for (const std::string_view extension : {".pro", ".fdm", ".vis", ".pln"})
         if (name.size() > extension.size() && name.ends_with(extension)) return true;
     return false;

@@ -9,7 +9,7 @@
 //    else may write, as /usr/bin), the folder that the machine's record
 //    (kMachineRecord) names, or the default when it names none;
 // 3. else, for a copy of the program kept with its data (its folder holds
-//    the password store or an archive), its own folder;
+//    anything the program keeps: IsDataFileName), its own folder;
 // 4. else the default, the folder "Dorneval" in the user's home, which the
 //    first start makes when it is missing.
 #include <string>
@@ -35,8 +35,17 @@ bool InstalledIn(const std::string& programFolder);
 // InstalledIn(ProgramFolder()), decided once for the run.
 bool ProgramInstalled();
 
-// True for the name of the password store "unins000.dll" or of an archive
-// ("*.pro", "*.fdm", "*.vis", "*.pln"): the files a data folder is known by.
+// True for the name of anything the program keeps in a data folder, the
+// one list of them: the password store "unins000.dll"; an archive ("*.pro",
+// "*.fdm", "*.vis", "*.pln"); the settings "Fogli_di_Marcia.ini"; the photo
+// folder "Autoparco" and the attachments folder "Documenti_Allegati"; an
+// export ("Parco_Automezzi.xls", "Conducenti.xls", "Fogli_di_Marcia.xls",
+// "Ingressi_e_Uscite_Veicoli.xls"); the lock file of the store or of the
+// settings (".unins000.dll.lock", ".Fogli_di_Marcia.ini.lock"). A folder
+// that holds any of them is known to hold data, whether or not the store is
+// there: the first start gives no store to such a folder (a lost store
+// never resets the password), and a copy of the program kept in such a
+// folder works on it, as it would once its archives are made.
 bool IsDataFileName(std::string_view name);
 // True when the folder holds something under such a name: a folder kept with
 // its data. False for a folder that cannot be read, with `err` (when given)

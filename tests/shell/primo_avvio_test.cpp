@@ -69,9 +69,10 @@ using PrimoAvvioLogin = ShellTest;
 
 // A first start makes the default folder when it is missing, for the user
 // alone, with the first-access store, as it does for an empty folder named;
-// the login then takes DORNEVAL. A folder that holds the store, or archives
-// without it, is left as it was: the login says that the store cannot be
-// read, and the password is never reset.
+// the login then takes DORNEVAL. A folder that holds the store, or archives,
+// settings, photo and attachment folders without it, is left as it was: the
+// login says that the store cannot be read, and the password is never
+// reset.
 TEST_F(PrimoAvvioLogin, GivesANewFolderTheStoreAndLeavesAFolderWithData) {
     ts::CartellaPrivata base;
     ASSERT_FALSE(base.path.empty());
@@ -81,11 +82,15 @@ TEST_F(PrimoAvvioLogin, GivesANewFolderTheStoreAndLeavesAFolderWithData) {
     const std::string vuota = base.path + "vuota/";
     const std::string archivi = base.path + "archivi/";
     const std::string propria = base.path + "propria/";
+    const std::string impostazioni = base.path + "impostazioni/";
     fs::create_directories(vuota);
     fs::create_directories(archivi);
     fs::create_directories(propria);
+    fs::create_directories(impostazioni + "Autoparco");
+    fs::create_directories(impostazioni + "Documenti_Allegati");
     std::ofstream(archivi + "Parco_Automezzi.pro") << "archivio";
     std::ofstream(archivi + "2024.vis") << "visite";
+    std::ofstream(impostazioni + "Fogli_di_Marcia.ini") << "[Fogli di Marcia]\r\nUfficio Emittente=Sede\r\n";
     const std::string mia = "[Accesso]\r\nValore=" + EncodePassword("MIA") + "\r\n";
     std::ofstream(propria + "unins000.dll") << mia;
     using O = rtl::DataFolderOrigin;
@@ -99,6 +104,10 @@ TEST_F(PrimoAvvioLogin, GivesANewFolderTheStoreAndLeavesAFolderWithData) {
         {"the default, there", Scelta(O::Default, predefinita), {"unins000.dll"}, "DORNEVAL"},
         {"an empty folder named", Scelta(O::Named, vuota), {"unins000.dll"}, "DORNEVAL"},
         {"archives without a store", Scelta(O::Named, archivi), {"2024.vis", "Parco_Automezzi.pro"}, ""},
+        {"settings, photo and attachment folders without a store",
+         Scelta(O::MachineRecord, impostazioni),
+         {"Autoparco", "Documenti_Allegati", "Fogli_di_Marcia.ini"},
+         ""},
         {"a store of its own", Scelta(O::MachineRecord, propria), {"unins000.dll"}, "MIA"},
     };
     for (const auto& c : casi) {
@@ -120,6 +129,36 @@ TEST_F(PrimoAvvioLogin, GivesANewFolderTheStoreAndLeavesAFolderWithData) {
     struct stat st {};
     ASSERT_EQ(::stat(predefinita.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+// Anything the program keeps in a data folder, alone, keeps the first start
+// from giving the folder a store: a folder that holds it has held data, and
+// a store made there would reset a password that a lost store had.
+TEST(PrimoAvvio, AFolderWithAnythingTheProgramKeepsGetsNoStore) {
+    ts::CartellaPrivata base;
+    ASSERT_FALSE(base.path.empty());
+    const char* const tenuti[] = {"Conducenti.pro",
+                                  "2031.fdm",
+                                  "2031.vis",
+                                  "Prenotazioni veicolo targa AA111AA anno 2031.pln",
+                                  "Fogli_di_Marcia.ini",
+                                  "Autoparco/",
+                                  "Documenti_Allegati/",
+                                  "Parco_Automezzi.xls",
+                                  "Conducenti.xls",
+                                  "Fogli_di_Marcia.xls",
+                                  "Ingressi_e_Uscite_Veicoli.xls"};
+    int n = 0;
+    for (const std::string tenuto : tenuti) {
+        const std::string cartella = base.path + std::to_string(++n) + "/";
+        fs::create_directories(cartella);
+        if (tenuto.ends_with('/'))
+            fs::create_directories(cartella + tenuto);
+        else
+            std::ofstream(cartella + tenuto) << "dati";
+        EXPECT_EQ(Avvio(Scelta(rtl::DataFolderOrigin::Named, cartella)), "") << tenuto;
+        EXPECT_FALSE(fs::exists(cartella + "unins000.dll")) << tenuto;
+    }
 }
 
 // Only the default folder is ever made, and only in a home that is there; a

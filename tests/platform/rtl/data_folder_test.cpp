@@ -456,13 +456,15 @@ TEST(DataFolder, TheWayToItIsWalkedForLinksOfAnotherAccount) {
 }
 
 // A copy of the program (in a folder that is not root's alone) keeps its
-// data in its own folder when the folder holds the password store or an
-// archive; otherwise, as a build, it takes the default. No record is read.
+// data in its own folder when the folder holds anything the program keeps:
+// the password store, an archive, the settings, the photo or attachments
+// folder, an export, a lock file of the store or the settings; otherwise, as
+// a build, it takes the default. No record is read.
 TEST(DataFolder, OfACopyIsItsOwnFolderWhenKeptWithItsData) {
     TempFolder tmp;
     TempFolder::Put(tmp / "record", "/srv/registrata/\n");
     const struct {
-        const char* file; // nullptr: nothing
+        const char* file; // nullptr: nothing; ending with "/": a folder
         DataFolderOrigin origin;
     } cases[] = {
         {"unins000.dll", DataFolderOrigin::Program},
@@ -471,16 +473,32 @@ TEST(DataFolder, OfACopyIsItsOwnFolderWhenKeptWithItsData) {
         {"2024.vis", DataFolderOrigin::Program},
         {"Scadenze.fdm", DataFolderOrigin::Program},
         {"Prenotazioni.pln", DataFolderOrigin::Program},
+        {"Fogli_di_Marcia.ini", DataFolderOrigin::Program},
+        {"Autoparco/", DataFolderOrigin::Program},
+        {"Documenti_Allegati/", DataFolderOrigin::Program},
+        {"Parco_Automezzi.xls", DataFolderOrigin::Program},
+        {"Conducenti.xls", DataFolderOrigin::Program},
+        {"Fogli_di_Marcia.xls", DataFolderOrigin::Program},
+        {"Ingressi_e_Uscite_Veicoli.xls", DataFolderOrigin::Program},
+        {".unins000.dll.lock", DataFolderOrigin::Program},
+        {".Fogli_di_Marcia.ini.lock", DataFolderOrigin::Program},
         {nullptr, DataFolderOrigin::Default},
         {"Guida.pdf", DataFolderOrigin::Default},
         {"dorneval", DataFolderOrigin::Default},
         {".pro", DataFolderOrigin::Default},
         {"archivio.pro.bak", DataFolderOrigin::Default},
+        {"Altro.xls", DataFolderOrigin::Default},
+        {"fogli_di_marcia.ini", DataFolderOrigin::Default},
+        {"Autoparco.bak/", DataFolderOrigin::Default},
+        {".Altro.ini.lock", DataFolderOrigin::Default},
     };
     int n = 0;
     for (const auto& c : cases) {
         const std::string program = CopyFolder(tmp, "copia" + std::to_string(++n));
-        if (c.file) TempFolder::Put(program + c.file, "");
+        if (c.file && std::string_view(c.file).ends_with('/'))
+            std::filesystem::create_directory(program + c.file);
+        else if (c.file)
+            TempFolder::Put(program + c.file, "");
         const DataFolderChoice choice = ChooseDataFolder("", "/home/u", program, kHome, tmp / "record");
         EXPECT_EQ(choice.origin, c.origin) << (c.file ? c.file : "nothing");
         EXPECT_EQ(choice.folder, c.origin == DataFolderOrigin::Program ? program : kDefault)
