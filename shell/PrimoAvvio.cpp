@@ -47,8 +47,11 @@ std::string PrimoAvvio(const rtl::DataFolderChoice& dati) {
     rtl::SetUnsharedFolderNotice([&](const std::string&) { nonPredisposta = true; });
     std::string motivo;
     try {
-        rtl::WriteWholeFile(cartella + "unins000.dll",
-                            "[Accesso]\r\nValore=" + EncodePassword(kPasswordPrimoAccesso) + "\r\n");
+        // Placed only where no name is: a store that another workstation
+        // placed since the folder was listed (its user may have changed the
+        // password already) is the folder's, and the login takes it.
+        rtl::WriteNewFile(cartella + "unins000.dll",
+                          "[Accesso]\r\nValore=" + EncodePassword(kPasswordPrimoAccesso) + "\r\n");
     } catch (const rtl::FileError& e) {
         motivo = kRifiuto + "nella cartella dei dati \"" + cartella +
                  "\" non può essere creato il file delle password \"unins000.dll\", con la password del "

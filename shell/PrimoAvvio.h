@@ -19,9 +19,11 @@ inline constexpr const char* kPasswordPrimoAccesso = "DORNEVAL";
 //   attachment folders, exports) gets the store "unins000.dll" holding the
 //   first-access password, written through the file layer, so that the
 //   shared folder's rules apply (in a share, the store is a file of the
-//   share). A folder with any of those but no store is left as it is: the
-//   login says that the store cannot be read, and a lost store never
-//   resets the password.
+//   share), and placed only where no name is (rtl::WriteNewFile): a store
+//   that another workstation placed since the folder was listed is left,
+//   and the login takes it. A folder with any of those but no store is left
+//   as it is: the login says that the store cannot be read, and a lost
+//   store never resets the password.
 // Returns the message that keeps the program from starting (the folder, the
 // reason and, for a folder not set up for sharing, the commands that set it
 // up), empty when it may start. It sets the notice of a folder not set up

@@ -147,7 +147,32 @@ std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offs
     return done;
 }
 
-void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill) {
+namespace {
+
+// Gives the complete file named `temp` in the folder `dir` the name `name`
+// only where no name is: renamed without replacing anything, or where the
+// file system cannot (some network file systems), linked under the name
+// (which fails where a name is) and then removed as `temp`. False when a
+// name is there; `temp` is cleared once it no longer names the file. Any
+// other failure raises FileError naming `path`.
+bool NameWhereNoneIs(int dir, std::string& temp, const std::string& name, const std::string& path) {
+    if (::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_NOREPLACE) == 0) {
+        temp.clear();
+        return true;
+    }
+    if ((errno == EINVAL || errno == ENOSYS) && ::linkat(dir, temp.c_str(), dir, name.c_str(), 0) == 0) {
+        ::unlinkat(dir, temp.c_str(), 0);
+        temp.clear();
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    Fail("Impossibile creare il file", path, errno);
+}
+
+// ReplaceFile's work, and WriteNewFile's with `onlyNew`: then a name that
+// is there, or that another process places meanwhile, is left as it is,
+// and the result is false.
+bool PutFile(const std::string& path, const std::function<void(int fd)>& fill, bool onlyNew) {
     constexpr std::string_view failure = "Impossibile scrivere il file";
     // Where the file lies, and what it is: a file there is opened for
     // writing (relative to its checked folder, never through a link) to
@@ -158,6 +183,7 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
     for (int attempt = 0;; ++attempt) {
         place = Reach(path, failure);
         if (place.err != 0) Fail(failure, path, place.err);
+        if (onlyNew && (place.exists || place.throughLink)) return false;
         if (!place.exists) {
             // A link that leads nowhere stays a link: writing a file in its
             // place would keep the data apart from the share it points to.
@@ -246,6 +272,10 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
                 }
             }
         }
+        if (onlyNew && !NameWhereNoneIs(dir, temp, place.name, path)) {
+            ::unlinkat(dir, temp.c_str(), 0);
+            return false;
+        }
         if (!temp.empty() && ::renameat(dir, temp.c_str(), dir, place.name.c_str()) != 0)
             Fail("Impossibile sostituire il file", path, errno);
     } catch (...) {
@@ -255,6 +285,13 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
         throw;
     }
     if (!held.empty()) RemoveLater(dir, held);
+    return true;
+}
+
+} // namespace
+
+void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill) {
+    PutFile(path, fill, false);
 }
 
 int OpenForReading(const std::string& path) {
@@ -426,6 +463,11 @@ std::optional<std::string> ReadFileIfExists(const std::string& path, std::size_t
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
     ReplaceFile(path, [&](int out) { WriteBytesHere(out, bytes.data(), bytes.size(), path); });
+}
+
+bool WriteNewFile(const std::string& path, std::string_view bytes) {
+    return PutFile(
+        path, [&](int out) { WriteBytesHere(out, bytes.data(), bytes.size(), path); }, true);
 }
 
 // The block being filled and the file it goes into, written on the calling

@@ -105,6 +105,14 @@ std::optional<std::string> ReadFileIfExists(const std::string& path, std::size_t
 // program (".dorneval-<pid>-<n>.tmp") older than a day, left in that folder
 // by a writer that was stopped, are removed.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
+// Makes the file `path` with `bytes` only where no name is, as
+// WriteWholeFile makes a new file (a complete temporary file beside it, the
+// checks and rules of a file made there), but placed under its name only
+// while none is there: nothing that another process placed meanwhile, were
+// it an instant before, is ever replaced. False, with nothing made, when
+// the name is taken (by a file, a folder, a link, whether it leads anywhere
+// or not); any other failure raises FileError.
+bool WriteNewFile(const std::string& path, std::string_view bytes);
 
 // The writer that WriteFileInBlocks hands out: bytes are gathered in a block
 // of kBlock (256 KiB), and each full block is written into the file (and handed to the

@@ -137,6 +137,34 @@ TEST(Files, WholeFileWriteReplacesAndReadsBackBytes) {
     EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"f.bin"});
 }
 
+// A new file is made only where no name is: a file, a folder, a link that
+// leads to a file or nowhere are left as they were, and nothing is made
+// beside them; a new file is made whole, with no temporary file left.
+TEST(Files, ANewFileIsMadeOnlyWhereNoNameIs) {
+    TempFolder tmp;
+    TempFolder::Put(tmp / "file", "old");
+    CreateFolders(tmp / "folder");
+    ASSERT_EQ(::symlink("file", (tmp / "link").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", (tmp / "broken").c_str()), 0);
+    for (const char* name : {"file", "folder", "link", "broken"})
+        EXPECT_FALSE(WriteNewFile(tmp / name, "new")) << name;
+    EXPECT_EQ(TempFolder::Get(tmp / "file"), "old");
+    EXPECT_TRUE(FolderExists(tmp / "folder"));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "nowhere"));
+    const std::string bytes("a\0b\r\n", 5);
+    EXPECT_TRUE(WriteNewFile(tmp / "new", bytes));
+    EXPECT_EQ(TempFolder::Get(tmp / "new"), bytes);
+    EXPECT_FALSE(WriteNewFile(tmp / "new", "again"));
+    EXPECT_EQ(TempFolder::Get(tmp / "new"), bytes);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.Path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"broken", "file", "folder", "link", "new"}));
+    // A folder that is not there is a failure, not a name taken.
+    EXPECT_THROW(WriteNewFile(tmp / "missing/new", "x"), FileError);
+}
+
 // The bytes this process has read from files so far.
 std::uint64_t BytesRead() {
     std::istringstream io(TempFolder::Get("/proc/self/io"));
