@@ -42,9 +42,19 @@ std::optional<Refusal> Write(const struct stat& folder, const struct stat& file,
     return std::nullopt;
 }
 
-std::optional<Refusal> Make(const struct stat& folder, bool shared, const Identity& identity) {
-    if (!shared || (NewFileTakesTheGroupOf(folder, identity) && (folder.st_mode & S_IWGRP)))
+// Rule 6, in a folder where other accounts may write what is made: they
+// may write the folder (`shared`), or only what its default ACL gives what
+// is made there.
+std::optional<Refusal> Make(const Seen& folder, bool shared, const Identity& identity) {
+    if (!OthersMayWriteWhatIsMade(folder, identity) ||
+        (NewFileTakesTheGroupOf(folder.st, identity) && (folder.st.st_mode & S_IWGRP)))
         return std::nullopt;
+    if (!shared)
+        return Refuse(6,
+                      "La cartella non è predisposta per la condivisione: la sua ACL predefinita lascerebbe "
+                      "modificare un file nuovo anche ad altri utenti, ma il file non apparterrebbe al suo "
+                      "gruppo. Non viene creato alcun file.",
+                      Mend::ShareRecipe);
     return Refuse(6,
                   "La cartella, in cui possono scrivere anche altri utenti, non è predisposta per "
                   "la condivisione: un file nuovo non apparterrebbe al suo gruppo e non potrebbe "
@@ -90,11 +100,11 @@ std::optional<Refusal> RefusalOf(Use use, const Seen& folder, const struct stat&
         return Read(dir, st, shared);
     case Use::Replace:
         // The folder first: where nothing may be made, that is the cause.
-        if (auto refused = Make(dir, shared, identity)) return refused;
+        if (auto refused = Make(folder, shared, identity)) return refused;
         if (auto refused = Write(dir, st, shared)) return refused;
         return Sticky(dir, st, shared, identity);
     case Use::Make:
-        return Make(dir, shared, identity);
+        return Make(folder, shared, identity);
     }
     return std::nullopt;
 }
@@ -109,9 +119,10 @@ Refusal NotGivenToTheShare() {
 Becomes MadeIn(const Seen& folder, const struct stat& made, const Identity& identity) {
     Becomes becomes{made.st_gid, made.st_mode & 07777};
     // Without the set-group-id bit the new one has this user's group, which
-    // accounts outside the share may have: in a folder other accounts may
-    // write it takes the folder's group.
-    if (made.st_gid != folder.st.st_gid && OthersMayWrite(folder, identity)) becomes.group = folder.st.st_gid;
+    // accounts outside the share may have: in a folder where other accounts
+    // may write what is made it takes the folder's group.
+    if (made.st_gid != folder.st.st_gid && OthersMayWriteWhatIsMade(folder, identity))
+        becomes.group = folder.st.st_gid;
     // Group write only for the folder's own group; any other keeps the
     // umask's mode.
     if ((folder.st.st_mode & S_IWGRP) && becomes.group == folder.st.st_gid)

@@ -39,6 +39,10 @@
 //      one of this user's) and the folder grants that group writing.
 //      Otherwise nothing is made, and the user is told once that the folder
 //      is not set up for sharing (SetUnsharedFolderNotice, Files.h).
+//      What is made takes the folder's default ACL in place of the umask:
+//      for this rule and rule 7, a folder whose default ACL lets other
+//      accounts write what is made there counts as one they may write
+//      (OthersMayWriteWhatIsMade, Sharing.h).
 // What is made (MadeIn, Replacing; carried out by FileIo.h: GiveToTheShare,
 // Files.h: ReplaceFile):
 //   7. A file or folder made in a folder that other accounts may write takes

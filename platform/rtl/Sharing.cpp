@@ -81,12 +81,12 @@ std::optional<gid_t> PrivateGroupOf(uid_t me) {
     return alone ? std::optional<gid_t>(gid) : std::nullopt;
 }
 
-// The named users and groups that the ACL `acl` lets write, the mask
-// allowing.
-void WritersOf(acl_t acl, Seen& seen) {
+// Whom the entries of the ACL `acl` let write: its named users and groups
+// and its owning group (with `masked`, only where its mask allows), and
+// others.
+Seen::Made WritersOf(acl_t acl, bool masked) {
     bool maskWrites = true;
-    std::vector<uid_t> users;
-    std::vector<gid_t> groups;
+    Seen::Made writers;
     acl_entry_t entry;
     for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
         acl_tag_t tag;
@@ -95,19 +95,26 @@ void WritersOf(acl_t acl, Seen& seen) {
         const bool writes = acl_get_perm(perms, ACL_WRITE) == 1;
         if (tag == ACL_MASK) {
             maskWrites = writes;
+        } else if (tag == ACL_GROUP_OBJ) {
+            writers.group = writes;
+        } else if (tag == ACL_OTHER) {
+            writers.others = writes;
         } else if ((tag == ACL_USER || tag == ACL_GROUP) && writes) {
             void* qualifier = acl_get_qualifier(entry);
             if (!qualifier) continue;
             if (tag == ACL_USER)
-                users.push_back(*static_cast<uid_t*>(qualifier));
+                writers.users.push_back(*static_cast<uid_t*>(qualifier));
             else
-                groups.push_back(*static_cast<gid_t*>(qualifier));
+                writers.groups.push_back(*static_cast<gid_t*>(qualifier));
             acl_free(qualifier);
         }
     }
-    if (!maskWrites) return;
-    seen.aclUsers = std::move(users);
-    seen.aclGroups = std::move(groups);
+    if (masked && !maskWrites) {
+        writers.users.clear();
+        writers.groups.clear();
+        writers.group = false;
+    }
+    return writers;
 }
 
 } // namespace
@@ -150,7 +157,17 @@ bool SeeOpened(int fd, Seen& seen) {
         }
     }
     if (!acl) return errno == ENOTSUP || errno == EOPNOTSUPP; // no ACLs on this file system
-    WritersOf(acl, seen);
+    Seen::Made writers = WritersOf(acl, true);
+    acl_free(acl);
+    seen.aclUsers = std::move(writers.users);
+    seen.aclGroups = std::move(writers.groups);
+    if (!S_ISDIR(seen.st.st_mode)) return true;
+    // A folder's default ACL, read through its name in /proc, which leads
+    // to that very folder. A folder without one has an empty one.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    acl = acl_get_file(self.c_str(), ACL_TYPE_DEFAULT);
+    if (!acl) return errno == ENOTSUP || errno == EOPNOTSUPP;
+    if (acl_entries(acl) > 0) seen.made = WritersOf(acl, false);
     acl_free(acl);
     return true;
 }
@@ -167,6 +184,17 @@ bool OthersMayWrite(const Seen& seen, const Identity& identity) {
     for (const gid_t group : seen.aclGroups)
         if (!GroupOfThisUserAlone(group, identity)) return true;
     return false;
+}
+
+bool OthersMayWriteWhatIsMade(const Seen& folder, const Identity& identity) {
+    if (OthersMayWrite(folder, identity)) return true;
+    const Seen::Made& made = folder.made;
+    for (const uid_t user : made.users)
+        if (user != identity.uid && user != 0) return true;
+    for (const gid_t group : made.groups)
+        if (!GroupOfThisUserAlone(group, identity)) return true;
+    const gid_t group = (folder.st.st_mode & S_ISGID) ? folder.st.st_gid : identity.gid;
+    return made.others || (made.group && !GroupOfThisUserAlone(group, identity));
 }
 
 bool OthersMayWriteOpened(int fd, const Identity& identity) {

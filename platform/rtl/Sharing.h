@@ -41,15 +41,26 @@ bool GroupOfThisUserAlone(gid_t gid, const Identity& identity);
 // the ACL's mask both grant writing). The owner and the owning group are
 // judged by the mode bits, which show the mask's bits for the group when
 // there is an ACL.
+//
+// A folder's default ACL is what a file or folder made there takes in place
+// of the umask: `made` tells whom its entries let write what is made, the
+// default mask aside (a file made there may be given its group's bits, and
+// its mask follows them).
 struct Seen {
     struct stat st {};
     std::vector<uid_t> aclUsers;
     std::vector<gid_t> aclGroups;
+    struct Made {
+        std::vector<uid_t> users;  // its named users that may write
+        std::vector<gid_t> groups; // its named groups that may write
+        bool group = false;        // its owning group's entry grants writing
+        bool others = false;       // its entry for others grants writing
+    } made;
 };
 
 // Fills `seen` from the descriptor `fd` (any descriptor, O_PATH too): fstat
-// and its ACL. A file system without ACLs has none. False, with errno set,
-// when either cannot be read.
+// and its ACL, and a folder's default ACL. A file system without ACLs has
+// none. False, with errno set, when any of them cannot be read.
 bool SeeOpened(int fd, Seen& seen);
 
 // True when an account other than this user and root may write into what
@@ -58,6 +69,15 @@ bool SeeOpened(int fd, Seen& seen);
 // and that group is not this user's alone, or an ACL entry lets another user
 // or a group other than this user's alone write it.
 bool OthersMayWrite(const Seen& seen, const Identity& identity);
+
+// True when an account other than this user and root may write what is
+// made in the folder that `folder` describes: it may write the folder
+// (OthersMayWrite), or the folder's default ACL lets it write what is made
+// there: a named user other than this user and root, a named group other
+// than his alone, others, or the owning group when the group of what is
+// made (the folder's, where it has the set-group-id bit; else this user's
+// effective group) is not his alone.
+bool OthersMayWriteWhatIsMade(const Seen& folder, const Identity& identity);
 
 // OthersMayWrite for the file or folder opened as `fd` (a record, a folder;
 // any descriptor, O_PATH too). What cannot be examined counts as what others

@@ -14,11 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -238,4 +240,36 @@ TEST(PrimoAvvio, AFolderNotSetUpForSharingIsRefusedAndAShareGetsTheStore) {
     EXPECT_EQ(st.st_gid, utenti.Group());
     EXPECT_EQ(st.st_mode & 0070, 0060u); // the group reads and writes it, whatever the umask
     EXPECT_EQ(Leggi(condivisa + "unins000.dll"), kStore);
+}
+
+// A folder of the user's own whose default ACL lets another account write
+// what is made there would give the store that entry: the other account
+// could set every password. The start is refused, with the reason and the
+// commands that set the folder up, and no store is made (any account; where
+// the file system has ACLs).
+TEST(PrimoAvvio, AFolderWhoseDefaultAclLetsAnotherAccountWriteGetsNoStore) {
+    ts::CartellaPrivata base;
+    ASSERT_FALSE(base.path.empty());
+    const std::string cartella = base.path + "dati/";
+    fs::create_directories(cartella);
+    ASSERT_EQ(::chmod(cartella.c_str(), 0700), 0);
+    const std::string voci = "u::rwx,g::---,o::---,u:" + std::to_string(::geteuid() + 4242) + ":rwx,m::rwx";
+    acl_t acl = acl_from_text(voci.c_str());
+    ASSERT_NE(acl, nullptr);
+    const int fatto = acl_set_file(cartella.c_str(), ACL_TYPE_DEFAULT, acl);
+    const int err = errno;
+    acl_free(acl);
+    if (fatto != 0 && (err == ENOTSUP || err == EOPNOTSUPP)) GTEST_SKIP() << "no ACLs on this file system";
+    ASSERT_EQ(fatto, 0);
+    const std::string motivo = Avvio(Scelta(rtl::DataFolderOrigin::Named, cartella));
+    EXPECT_EQ(motivo.rfind(kRifiuto + "nella cartella dei dati \"" + cartella +
+                               "\" non può essere creato il file delle password \"unins000.dll\"",
+                           0),
+              0u)
+        << motivo;
+    EXPECT_NE(motivo.find("ACL predefinita"), std::string::npos) << motivo;
+    EXPECT_NE(motivo.find("\nchgrp -R <gruppo> '" + cartella.substr(0, cartella.size() - 1) + "'\n"),
+              std::string::npos)
+        << motivo;
+    EXPECT_TRUE(fs::is_empty(cartella));
 }

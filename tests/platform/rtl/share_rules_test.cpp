@@ -55,7 +55,17 @@ struct stat Described(uid_t uid, gid_t gid, mode_t mode, nlink_t names = 1) {
 // A folder, with the users and groups an ACL entry lets write it.
 Seen FolderOf(uid_t uid, gid_t gid, mode_t mode, std::vector<uid_t> aclUsers = {},
               std::vector<gid_t> aclGroups = {}) {
-    return Seen{Described(uid, gid, S_IFDIR | mode), std::move(aclUsers), std::move(aclGroups)};
+    Seen folder;
+    folder.st = Described(uid, gid, S_IFDIR | mode);
+    folder.aclUsers = std::move(aclUsers);
+    folder.aclGroups = std::move(aclGroups);
+    return folder;
+}
+
+// The folder with a default ACL that lets `made` write what is made there.
+Seen WithDefault(Seen folder, Seen::Made made) {
+    folder.made = std::move(made);
+    return folder;
 }
 
 struct stat FileOf(gid_t gid, mode_t mode, nlink_t names = 1, uid_t owner = kMe) {
@@ -130,6 +140,17 @@ TEST(ShareRules, TheTableDecidesEveryUse) {
                aclRoot = FolderOf(kMe, kMine, 0775, {0}),
                aclOwnGroup = FolderOf(kMe, kMine, 0775, {}, {kMine}),
                aclShare = FolderOf(kMe, kMine, 0775, {}, {kShare});
+    // A default ACL, which what is made takes: its named entries, its
+    // owning group's and its others' entries that grant writing.
+    const Seen defaultOther = WithDefault(own, {{kOther}, {}, false, false}),
+               defaultMe = WithDefault(own, {{kMe}, {}, false, false}),
+               defaultRoot = WithDefault(own, {{0}, {}, false, false}),
+               defaultOwnGroup = WithDefault(own, {{}, {kMine}, false, false}),
+               defaultShare = WithDefault(own, {{}, {kShare}, false, false}),
+               defaultOthers = WithDefault(own, {{}, {}, false, true}),
+               defaultGroup = WithDefault(own, {{}, {}, true, false}),
+               defaultGroupSetgid = WithDefault(FolderOf(kMe, kShare, 02755), {{}, {}, true, false}),
+               defaultOtherSetUp = WithDefault(FolderOf(kMe, kMine, 02775), {{kOther}, {}, false, false});
     const struct {
         const char* what;
         Use use;
@@ -207,6 +228,26 @@ TEST(ShareRules, TheTableDecidesEveryUse) {
         {"foreign group: made", Use::Make, kShared, foreign, foreign.st, 6},
         {"foreign group with setgid: made", Use::Make, kShared, foreignSetgid, foreignSetgid.st, 0},
         {"open to others only: made", Use::Make, kShared, othersOnly, othersOnly.st, 6},
+        // A private folder whose default ACL lets another account write what
+        // is made there is one others may write for making: nothing is made
+        // that would not be of the share. What is there is read and written
+        // as in a private folder.
+        {"default ACL: another user, made", Use::Make, kPrivate, defaultOther, own.st, 6},
+        {"default ACL: another user, replaced", Use::Replace, kPrivate, defaultOther, FileOf(kMine, 0600), 6},
+        {"default ACL: another user, read", Use::Read, kPrivate, defaultOther, FileOf(kMine, 0600), 0},
+        {"default ACL: another user, written in place", Use::WriteInPlace, kPrivate, defaultOther,
+         FileOf(kMine, 0600), 0},
+        {"default ACL: this user, made", Use::Make, kPrivate, defaultMe, own.st, 0},
+        {"default ACL: root, made", Use::Make, kPrivate, defaultRoot, own.st, 0},
+        {"default ACL: his private group, made", Use::Make, kPrivate, defaultOwnGroup, own.st, 0},
+        {"default ACL: a group of others, made", Use::Make, kPrivate, defaultShare, own.st, 6},
+        {"default ACL: others, made", Use::Make, kPrivate, defaultOthers, own.st, 6},
+        {"default ACL: the owning group, private", Use::Make, kPrivate, defaultGroup, own.st, 0},
+        {"default ACL: the owning group, shared primary", Use::Make, kShared, defaultGroup, own.st, 6},
+        {"default ACL: the owning group, setgid", Use::Make, kPrivate, defaultGroupSetgid,
+         defaultGroupSetgid.st, 6},
+        {"default ACL: another user, set up for sharing", Use::Make, kPrivate, defaultOtherSetUp,
+         defaultOtherSetUp.st, 0},
     };
     for (const auto& c : cases) {
         const std::optional<Refusal> refused = RefusalOf(c.use, c.folder, c.st, c.who, "nome");
@@ -221,6 +262,9 @@ TEST(ShareRules, TheTableDecidesEveryUse) {
     ASSERT_TRUE(sticky9);
     EXPECT_NE(sticky9->reason.find("sticky"), std::string::npos) << sticky9->reason;
     EXPECT_NE(sticky9->reason.find("solo il proprietario del file"), std::string::npos) << sticky9->reason;
+    const std::optional<Refusal> byDefault = RefusalOf(Use::Make, defaultOther, own.st, kPrivate);
+    ASSERT_TRUE(byDefault);
+    EXPECT_NE(byDefault->reason.find("ACL predefinita"), std::string::npos) << byDefault->reason;
     EXPECT_EQ(NotGivenToTheShare().rule, 6);
     EXPECT_EQ(NotGivenToTheShare().mend, Mend::ShareRecipe);
 }
@@ -255,6 +299,14 @@ TEST(ShareRules, TheTableSaysWhatIsMade) {
         {"share without setgid: folder", kShared, noSetgid, folderOfMine, {}, {kShare, 0775}},
         {"share not granting its group writing", kShared, closed, fileOfShare, {}, {kShare, 0644}},
         {"ACL share: the folder's group", kPrivate, aclOther, file, {}, {kMine, 0664}},
+        // Where only the default ACL lets others write what is made, it
+        // takes the folder's group all the same.
+        {"default ACL share: the folder's group",
+         kShared,
+         WithDefault(FolderOf(kMe, kShare, 0755), {{kOther}, {}, false, false}),
+         file,
+         {},
+         {kShare, 0644}},
         // A folder of this user alone: the umask holds, but for the group's
         // writing of his private group where the folder grants it.
         {"own folder: file", kShared, own, file, {}, {kMine, 0644}},
@@ -546,6 +598,39 @@ TEST(ShareRules, AStickyShareReplacesOnlyTheUsersOwnFiles) {
     });
     for (const std::string& name : Listing(share))
         EXPECT_EQ(name.rfind(".dorneval-", 0), std::string::npos) << name;
+}
+
+// A data folder of this user's own whose default ACL lets another account
+// write what is made there: a file made there would take that entry, so
+// nothing is made (rule 6, the default ACL named as the cause), nor
+// replaced; what is there is still read. Without the entry, files are made.
+TEST(ShareRules, ADefaultAclEntryForAnotherAccountKeepsAnythingFromBeingMade) {
+    TempFolder tmp;
+    const std::string data = tmp / "data/";
+    fs::create_directories(data);
+    ASSERT_EQ(::chmod(data.c_str(), 0700), 0);
+    const DataFolderScope scope(data);
+    EXPECT_EQ(FailureOf([&] { WriteWholeFile(data + "Fogli_di_Marcia.ini", "[A]\r\n"); }), "none");
+    EXPECT_EQ(FailureOf([&] { RecordFile(data + "Parco_Automezzi.pro", 4).Append(Rec("AAAA")); }), "none");
+    const std::string entry = "u::rwx,g::---,o::---,u:" + std::to_string(kOther) + ":rwx,m::rwx";
+    acl_t acl = acl_from_text(entry.c_str());
+    ASSERT_NE(acl, nullptr);
+    const int set = acl_set_file(data.c_str(), ACL_TYPE_DEFAULT, acl);
+    const int err = errno;
+    acl_free(acl);
+    if (set != 0 && (err == ENOTSUP || err == EOPNOTSUPP)) GTEST_SKIP() << "no ACLs on this file system";
+    ASSERT_EQ(set, 0);
+    const std::set<std::string> before = Listing(data);
+    for (const Maker& m : Makers(data + "Parco_Automezzi.pro")) {
+        if (m.name == "Parco_Automezzi.pro") continue; // there: rewritten in place, as in any private folder
+        const std::string message = FailureOf([&] { m.use(data + m.name); });
+        EXPECT_NE(message.find("ACL predefinita"), std::string::npos) << m.what << ": " << message;
+    }
+    const std::string replaced = FailureOf([&] { WriteWholeFile(data + "Fogli_di_Marcia.ini", "[B]\r\n"); });
+    EXPECT_NE(replaced.find("ACL predefinita"), std::string::npos) << replaced;
+    EXPECT_EQ(Listing(data), before);
+    EXPECT_EQ(TempFolder::Get(data + "Fogli_di_Marcia.ini"), "[A]\r\n");
+    EXPECT_EQ(FailureOf([&] { EXPECT_EQ(RecordFile(data + "Parco_Automezzi.pro", 4).Count(), 1); }), "none");
 }
 
 // A data folder of this user's own that an ACL entry lets another account
