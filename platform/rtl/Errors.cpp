@@ -19,8 +19,6 @@ Cause CauseOf(int err) {
         return Cause::Quota;
     case EISDIR:
         return Cause::NotAFile;
-    case EFBIG:
-        return Cause::TooLarge;
     case EBUSY:
     case ETXTBSY:
     case EWOULDBLOCK:

@@ -27,7 +27,8 @@ enum class Cause {
     DiskFull,      // no room left on the disk
     Quota,         // the user's share of the disk is used up
     NotAFile,      // a folder, a FIFO or a device where a file belongs
-    TooLarge,      // larger than any file of its kind
+    TooLarge,      // larger than any file of its kind (not a write past the
+                   // system's limit of a file's size, which is Other)
     InUse,         // held by another workstation past the wait
     Unreachable,   // a network share that does not answer
     Link,          // a link the rules of a shared folder do not follow
