@@ -395,14 +395,6 @@ void Check(const Bitmap& b) {
         throw Error("Empty or inconsistent picture");
 }
 
-void WriteAtomically(const std::filesystem::path& file, const std::string& bytes) {
-    try {
-        rtl::WriteWholeFile(file.string(), bytes);
-    } catch (const rtl::FileError& e) {
-        throw Error("Cannot write picture file: " + file.string() + " (" + e.what() + ")");
-    }
-}
-
 } // namespace
 
 Bitmap LoadMemory(std::string_view bytes) {
@@ -469,7 +461,7 @@ std::string EncodeJpeg(const Bitmap& bitmap, int quality) {
 }
 
 void SaveJpeg(const Bitmap& bitmap, const std::filesystem::path& file, int quality) {
-    WriteAtomically(file, EncodeJpeg(bitmap, quality));
+    rtl::WriteWholeFile(file.string(), EncodeJpeg(bitmap, quality));
 }
 
 Size FitSize(int width, int height, int boxWidth, int boxHeight) {

@@ -44,8 +44,9 @@ Bitmap LoadMemory(std::string_view bytes);
 Bitmap LoadResource(std::string_view name);
 
 // Encoding. saveJpeg writes through a temporary file beside the target and
-// renames it over the target, so a failed save leaves an existing file intact.
-// quality: 1..100.
+// renames it over the target, so a failed save leaves an existing file intact;
+// a picture that cannot be encoded raises Error, a file that cannot be
+// written rtl::FileError with its cause. quality: 1..100.
 void SaveJpeg(const Bitmap& bitmap, const std::filesystem::path& file, int quality = 90);
 std::string EncodeJpeg(const Bitmap& bitmap, int quality = 90);
 

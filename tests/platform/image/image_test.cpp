@@ -157,7 +157,7 @@ TEST(Image, FailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_THROW(img::SaveJpeg(img::Bitmap{}, file), img::Error);
     EXPECT_EQ(ReadFile(file), "precious");
     // A folder that cannot exist: its parent is a regular file.
-    EXPECT_THROW(img::SaveJpeg(Quadrants(8, 8), file / "sub.jpg"), img::Error);
+    EXPECT_THROW(img::SaveJpeg(Quadrants(8, 8), file / "sub.jpg"), rtl::FileError);
     EXPECT_EQ(ReadFile(file), "precious");
 }
 
