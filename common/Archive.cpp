@@ -1,11 +1,86 @@
 #include "common/Archive.h"
 
+#include <algorithm>
+
 #include "platform/rtl/Text.h"
 
 namespace common {
 
-std::string MessaggioAccesso(const rtl::DataError& e, std::string_view messaggio) {
-    return std::string(dynamic_cast<const rtl::FileBusy*>(&e) ? kMsgFileInUso : messaggio);
+std::string MsgFileInUso(const std::string& path) {
+    return "Attenzione: il file \"" + path + "\" è in uso da un'altra postazione di lavoro." +
+           std::string(kACapo) + "Riprovare tra qualche istante.";
+}
+
+std::string FileECausa(const std::string& path, std::string_view causa) {
+    return "File: \"" + path + "\"\n" + std::string(causa);
+}
+
+std::string FileECausa(const rtl::FileError& e) {
+    // The file layer's text names the action and the file on its first line
+    // and gives the reason on the next; the window's sentence already says
+    // what failed. A text of one line is its own reason.
+    const std::string_view testo = e.what();
+    const std::size_t riga = testo.find('\n');
+    return FileECausa(e.Path(), riga == std::string_view::npos ? testo : testo.substr(riga + 1));
+}
+
+std::string_view Rimedio(rtl::Cause cause) {
+    using rtl::Cause;
+    // Something else where the file belongs: a link or a second name that
+    // the rules of a shared folder do not follow, a FIFO, a file larger
+    // than any the program writes.
+    constexpr std::string_view kAlSuoPosto =
+        "Al suo posto deve esserci un file di Dorneval: l'amministratore del sistema rimuova ciò che vi si "
+        "trova e, se occorre, ripristini il file da una copia di sicurezza della cartella dei dati.";
+    switch (cause) {
+    case Cause::Other:
+    case Cause::Missing: // a file the user chose, or a folder on the way: the cause says it all
+        return {};
+    case Cause::Denied:
+        return "Chiedere all'amministratore del sistema di concedere l'accesso al file.";
+    case Cause::ReadOnly:
+        return "Per salvare, l'amministratore del sistema deve rendere scrivibile il disco o la cartella "
+               "condivisa.";
+    case Cause::DiskFull:
+        return "Liberare spazio sul disco, poi riprovare.";
+    case Cause::Quota:
+        return "Liberare spazio eliminando i file non più necessari, o chiedere all'amministratore del "
+               "sistema di ampliare lo spazio concesso.";
+    case Cause::NotAFile:
+    case Cause::TooLarge:
+    case Cause::Link:
+    case Cause::SecondName:
+        return kAlSuoPosto;
+    case Cause::InUse:
+        return "Riprovare tra qualche istante.";
+    case Cause::Unreachable:
+        return "Verificare il collegamento con la cartella condivisa in rete, poi riprovare.";
+    case Cause::NotOfTheShare:
+        return "Perché tutti gli utenti della cartella condivisa possano usarlo, l'amministratore del "
+               "sistema o il proprietario del file gli dia il gruppo della cartella e i permessi di "
+               "lettura e scrittura per quel gruppo.";
+    case Cause::Sticky:
+        return "L'amministratore del sistema tolga il bit sticky dalla cartella (chmod -t).";
+    case Cause::Unshared:
+        return "L'amministratore del sistema predisponga la cartella per la condivisione tra più utenti.";
+    }
+    return {};
+}
+
+std::string MessaggioAccesso(const rtl::DataError& e, std::string_view messaggio,
+                             std::initializer_list<rtl::Cause> consiglioGiusto) {
+    const auto* file = dynamic_cast<const rtl::FileError*>(&e);
+    if (!file) return std::string(messaggio);
+    if (dynamic_cast<const rtl::FileBusy*>(&e)) return MsgFileInUso(file->Path());
+    const std::size_t a = messaggio.find(kACapo);
+    const std::string_view frase = messaggio.substr(0, a);
+    const std::string_view consiglio = a == std::string_view::npos ? "" : messaggio.substr(a + kACapo.size());
+    const bool giusto = !consiglio.empty() && std::find(consiglioGiusto.begin(), consiglioGiusto.end(),
+                                                        file->Cause()) != consiglioGiusto.end();
+    const std::string_view rimedio = giusto ? consiglio : Rimedio(file->Cause());
+    std::string testo = std::string(frase) + std::string(kACapo) + FileECausa(*file);
+    if (!rimedio.empty()) testo += std::string(kACapo) + std::string(rimedio);
+    return testo;
 }
 
 std::optional<std::int64_t> NumeroRecord(std::string_view text) {

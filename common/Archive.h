@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,22 +16,39 @@
 
 namespace common {
 
-// The message of every failed archive access.
+// The break between the paragraphs of a window's message (LF CR LF CR).
+inline constexpr std::string_view kACapo = "\n\r\n\r";
+
+// The message of every failed archive access: what failed, then the advice.
 inline constexpr std::string_view kMsgAccessoArchivio =
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
     "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.";
 
 // The message of an action refused because another workstation keeps the
-// file it needs locked (a stalled machine or share): one text for every kind
+// file `path` locked (a stalled machine or share): one text for every kind
 // of file.
-inline constexpr std::string_view kMsgFileInUso =
-    "Attenzione: il file è in uso da un'altra postazione di lavoro.\n\r\n\r"
-    "Riprovare tra qualche istante.";
+std::string MsgFileInUso(const std::string& path);
 
-// The message of a failed access to a file: kMsgFileInUso when another
-// workstation keeps the file locked, else `messaggio`, the message of the
-// file's kind.
-std::string MessaggioAccesso(const rtl::DataError& e, std::string_view messaggio);
+// The file of the failure `e` and its cause in plain Italian: "File:" and
+// the file's path, then on the next line the reason that the file layer
+// gave ("Il disco è pieno.").
+std::string FileECausa(const rtl::FileError& e);
+std::string FileECausa(const std::string& path, std::string_view causa);
+
+// What mends `cause`, and who may do it, in plain Italian: the advice of a
+// message that the cause makes true. Empty for a cause the program cannot
+// name (Other), which has no advice of its own.
+std::string_view Rimedio(rtl::Cause cause);
+
+// The message of a failed access to a file. `messaggio` is the window's
+// text: the sentence that says what failed and, after kACapo, its advice.
+// A failure of a file keeps the sentence, then names the file and the
+// cause (FileECausa), then gives the advice where `consiglioGiusto` holds
+// the cause, else the cause's own remedy (Rimedio) in its place. A file that
+// another workstation keeps locked gives MsgFileInUso. A failure of no file
+// (a record number that is none) gives `messaggio` as it is.
+std::string MessaggioAccesso(const rtl::DataError& e, std::string_view messaggio,
+                             std::initializer_list<rtl::Cause> consiglioGiusto = {rtl::Cause::Denied});
 
 // An archive operation that cannot be done (a record number that is no
 // number or lies outside the archive).

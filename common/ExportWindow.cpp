@@ -230,8 +230,10 @@ void Esportazione::Esporta() {
                                 return TestoCella{grd_.CellView(int(colonna) + 1, int(riga))};
                             });
         }
-    } catch (const rtl::DataError&) {
-        ui::ShowMessage(std::string(kMsgEsportazioneFallita));
+    } catch (const rtl::DataError& e) {
+        // The advice holds where another program may keep the file.
+        ui::ShowMessage(
+            MessaggioAccesso(e, kMsgEsportazioneFallita, {rtl::Cause::Denied, rtl::Cause::InUse}));
         return;
     }
     if (ui::MessageDlg(std::string(kMsgEsportazioneRiuscita), ui::DialogType::Confirmation,

@@ -74,8 +74,8 @@ bool CostruisciOAvvisa(const std::function<void()>& costruisci) {
     try {
         costruisci();
         return true;
-    } catch (const rtl::DataError&) {
-        ui::ShowMessage(std::string(kMsgAccessoArchivio));
+    } catch (const rtl::DataError& e) {
+        ui::ShowMessage(MessaggioAccesso(e, kMsgAccessoArchivio));
         return false;
     }
 }

@@ -57,9 +57,9 @@ void FinestraRicerca::Cerca() {
     try {
         CercaSchede({c_.lblConta, c_.panAvvio, c_.panContainer, c_.txtTrova}, lista_, criteri,
                     config_.archivio(), *config_.formato, config_.ordinata);
-    } catch (const rtl::DataError&) {
+    } catch (const rtl::DataError& e) {
         c_.lblAttendere.Hide();
-        ui::ShowMessage(std::string(kMsgAccessoArchivio));
+        ui::ShowMessage(MessaggioAccesso(e, kMsgAccessoArchivio));
         return;
     }
     c_.lblTrovate.SetText(config_.trovate + std::to_string(lista_.Lista().Count()) + config_.fineTrovate);

@@ -49,8 +49,8 @@ void TfrmListaVisite::btnStampaClick() {
 void TfrmListaVisite::lstRecordsDblClick() {
     try {
         RichiamaVisita(lista_, archivio_, ritorno_);
-    } catch (const rtl::DataError&) {
-        ui::ShowMessage(std::string(common::kMsgAccessoArchivio));
+    } catch (const rtl::DataError& e) {
+        ui::ShowMessage(common::MessaggioAccesso(e, common::kMsgAccessoArchivio));
         return;
     }
     Close();

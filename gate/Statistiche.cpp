@@ -135,8 +135,8 @@ void TfrmStatistiche::btnApriClick() {
     std::array<int, 12> conta{};
     try {
         conta = gate::ContaTransiti(rtl::Trim(lblFile.Text()), anno);
-    } catch (const rtl::DataError&) {
-        ui::ShowMessage(std::string(common::kMsgAccessoArchivio));
+    } catch (const rtl::DataError& e) {
+        ui::ShowMessage(common::MessaggioAccesso(e, common::kMsgAccessoArchivio));
         return;
     }
     chart::Chart& grafico = ChartStats.Chart();

@@ -45,8 +45,8 @@ void TfrmTrovaVisite::lstRecordsDblClick() {
     if (rtl::Trim(lblMemory.Text()) == "registro") {
         try {
             gate::RichiamaVisita(lista_, archivio_, ritorno_);
-        } catch (const rtl::DataError&) {
-            ui::ShowMessage(std::string(common::kMsgAccessoArchivio));
+        } catch (const rtl::DataError& e) {
+            ui::ShowMessage(common::MessaggioAccesso(e, common::kMsgAccessoArchivio));
             return;
         }
     }

@@ -99,13 +99,13 @@ void TfrmMenuDisponibili::FormShow() {
     for (ui::Label* l : {&lblVeicolo, &lblMarca, &lblModello, &lblTarga})
         l->SetText("");
     icoMano.SetVisible(false);
-    archivioIllegibile_ = false;
+    archivioIllegibile_.reset();
     try {
         lista_.Costruisci(vehicles::PercorsoArchivioAutomezzi(), FormatoMenuDisponibili(),
                           common::FiltroIndipendente(HaTarga), true, kLarghezzaVoci);
-    } catch (const rtl::DataError&) {
+    } catch (const rtl::DataError& e) {
         // Said when "Apri" finds the list empty; the lines read so far stay.
-        archivioIllegibile_ = true;
+        archivioIllegibile_ = common::MessaggioAccesso(e, common::kMsgAccessoArchivio);
     }
     common::MostraMenuAnno(txtAnnoFatture, lblMemory);
 }
@@ -131,7 +131,7 @@ void TfrmMenuDisponibili::btnApriFattureClick() {
     if (!anno) return;
     if (lstRecords.Count() == 0) {
         // An archive that could not be read is not an archive without vehicles.
-        Avviso(archivioIllegibile_ ? std::string(common::kMsgAccessoArchivio) : kMsgElencoVuoto);
+        Avviso(archivioIllegibile_ ? *archivioIllegibile_ : kMsgElencoVuoto);
         return;
     }
     const std::string targa = rtl::Trim(lblTarga.Text());

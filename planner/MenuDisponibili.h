@@ -38,7 +38,9 @@ private:
     void imgEsciClick();
 
     common::ListaRecord lista_;
-    bool archivioIllegibile_ = false; // the last list build could not read the vehicle archive
+    // Why the last list build could not read the vehicle archive, as the
+    // message says it; nothing when it could.
+    std::optional<std::string> archivioIllegibile_;
 };
 
 extern TfrmMenuDisponibili* frmMenuDisponibili;

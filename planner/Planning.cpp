@@ -31,23 +31,15 @@ constexpr int kCellaX = 166, kCellaY = 152, kPassoX = 26, kPassoY = 40;
 constexpr int kCellaW = 24, kCellaH = 33;
 
 // The messages of a planner file that cannot be read or written name the
-// file: the data folder may be writable while the file is not (a year made
-// by another user of the group, a file made read-only), the disk full, or
-// the file held by another workstation.
-std::string MsgNonAccessibile(const std::string& path) {
-    return "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di lettura sul file \"" +
-           path + "\".";
-}
-std::string MsgNonSalvate(const std::string& path) {
-    return "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di scrittura sul file \"" +
-           path + "\" e che il disco non sia pieno.";
-}
-std::string MsgInUso(const std::string& path) {
-    return "Attenzione: il file \"" + path +
-           "\" è in uso da un'altra postazione di lavoro.\n\r\n\rRiprovare tra qualche istante.";
-}
+// file and the cause: the data folder may be writable while the file is not
+// (a year made by another user of the group, a file made read-only), the
+// disk full, or the file held by another workstation. The advice of
+// privileges stays for a refused access alone.
+constexpr std::string_view kMsgNonAccessibile =
+    "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
+    "Accertarsi di possedere i privilegi di lettura sul file.";
+constexpr std::string_view kMsgNonSalvate = "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
+                                            "Accertarsi di possedere i privilegi di scrittura sul file.";
 const std::string kHintGiorno = "Fai clic sul numero del giorno per inserire o cancellare una prenotazione.";
 
 // The planner uses record 1 of its file alone.
@@ -228,11 +220,8 @@ bool TfrmPlanning::Carica() {
                              buffer_.Get("Targa")};
         letto.fileAssente = letti == 0 && !rtl::FileExists(*path);
         letto.anno = Anno::Caricato;
-    } catch (const rtl::FileBusy&) {
-        Avviso(MsgInUso(*path));
-        return false;
-    } catch (const rtl::DataError&) {
-        Avviso(MsgNonAccessibile(*path));
+    } catch (const rtl::DataError& e) {
+        Avviso(common::MessaggioAccesso(e, kMsgNonAccessibile));
         return false;
     }
     letto_ = std::move(letto);
@@ -298,14 +287,17 @@ TfrmPlanning::Salvataggio TfrmPlanning::Salva() {
     if (anno_ == Anno::NessunFile) return Salvataggio::Fatto;
     const std::optional<std::string> path = FilePlanner();
     if (!path) {
-        Avviso(MsgNonSalvate(rtl::Trim(file_)));
+        Avviso(common::MessaggioAccesso(
+            rtl::FileError("Il file non è nella cartella dei dati.", rtl::Trim(file_)), kMsgNonSalvate));
         return Salvataggio::NonFatto;
     }
     std::vector<std::string> testi = TestiGiorni();
     if (NienteDaSalvare(testi)) return Salvataggio::Fatto;
     try {
         using common::TPlanningRec;
-        if (SolaLettura(*path)) throw rtl::FileError("Il file \"" + *path + "\" è di sola lettura", *path);
+        if (SolaLettura(*path))
+            rtl::Fail("Impossibile scrivere il file", *path, "Il file è di sola lettura.",
+                      rtl::Cause::Denied);
         const std::array<std::string, 4> veicolo = VeicoloDaSalvare();
         common::Archivio file(*path, TPlanningRec);
         file.Aggiorna(kRecord, buffer_, [&](std::size_t letti) {
@@ -329,11 +321,11 @@ TfrmPlanning::Salvataggio TfrmPlanning::Salva() {
         fileAssente_ = false;
         lblPosizione.SetText(std::to_string(kRecord));
         return Salvataggio::Fatto;
-    } catch (const rtl::FileBusy&) {
-        Avviso(MsgInUso(*path));
+    } catch (const rtl::FileBusy& e) {
+        Avviso(common::MsgFileInUso(e.Path()));
         return Salvataggio::InUso;
-    } catch (const rtl::DataError&) {
-        Avviso(MsgNonSalvate(*path));
+    } catch (const rtl::DataError& e) {
+        Avviso(common::MessaggioAccesso(e, kMsgNonSalvate));
         return Salvataggio::NonFatto;
     }
 }

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "common/Archive.h"
 #include "common/DataEntry.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/Text.h"
@@ -89,9 +88,8 @@ void TfrmCambiaPassword::cmdOKClick() {
             return rtl::Trim(EncodePassword(password));
         });
     } catch (const rtl::DataError& e) {
-        ui::ShowMessage(common::MessaggioAccesso(
-            e, "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
-               "Si consiglia di reinstallare il software."));
+        ui::ShowMessage(MessaggioStore(
+            e, "Attenzione: si è verificato un errore durante la procedura di modifica della password."));
         return;
     }
     switch (esito) {

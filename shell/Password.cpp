@@ -1,6 +1,5 @@
 #include "shell/Password.h"
 
-#include "common/Archive.h"
 #include "common/DataEntry.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/Text.h"
@@ -62,9 +61,8 @@ void TfrmPassword::cmdOKClick() {
         match =
             rtl::Trim(DecodePassword(ReadPasswordStore())) == rtl::Trim(rtl::UpperAscii(txtPassword.Text()));
     } catch (const rtl::DataError& e) {
-        ui::ShowMessage(common::MessaggioAccesso(
-            e, "Attenzione: si è verificato un errore durante la procedura di lettura della password. "
-               "Si consiglia di reinstallare il software."));
+        ui::ShowMessage(MessaggioStore(
+            e, "Attenzione: si è verificato un errore durante la procedura di lettura della password."));
         return;
     }
     if (match) {

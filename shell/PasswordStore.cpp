@@ -1,15 +1,25 @@
 #include "shell/PasswordStore.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "common/Archive.h"
+#include "platform/rtl/DataFolder.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Ini.h"
+#include "shell/Crypt.h"
 
 namespace {
 constexpr const char* kSezione = "Accesso";
 constexpr const char* kChiave = "Valore";
 
-// The store must be there: the installation places it.
+// The store must be there: the first start places it. Anything else under
+// its name (a folder, a FIFO) is judged by the reading itself.
 void RequireStore(const std::string& path) {
-    if (!rtl::FileExists(path)) throw rtl::FileError("Il file \"" + path + "\" non esiste", path);
+    std::error_code ec;
+    if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found)
+        rtl::Fail("Impossibile leggere il file delle password", path, ENOENT);
 }
 } // namespace
 
@@ -30,4 +40,21 @@ void ChangePasswordStore(const std::function<std::optional<std::string>(const st
     const rtl::IniFile::Update update(store);
     if (const std::optional<std::string> value = change(store.ReadString(kSezione, kChiave, "")))
         store.WriteString(kSezione, kChiave, *value);
+}
+
+std::string MessaggioStore(const rtl::DataError& e, std::string_view frase) {
+    using common::kACapo;
+    const std::string ripristino =
+        "Ripristinare il file delle password \"unins000.dll\" da una copia di sicurezza della cartella dei "
+        "dati, nella cartella \"" +
+        rtl::DataFolder() + "\".";
+    if (dynamic_cast<const EPasswordDecode*>(&e))
+        return std::string(frase) + std::string(kACapo) +
+               common::FileECausa(PasswordStorePath(), "Il file delle password è danneggiato.") +
+               std::string(kACapo) + ripristino;
+    const auto* file = dynamic_cast<const rtl::FileError*>(&e);
+    if (file && file->Cause() == rtl::Cause::Missing)
+        return std::string(frase) + std::string(kACapo) + common::FileECausa(*file) + std::string(kACapo) +
+               ripristino;
+    return common::MessaggioAccesso(e, frase);
 }

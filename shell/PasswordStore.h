@@ -5,6 +5,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/rtl/Errors.h"
 
 // The full path of the store.
 std::string PasswordStorePath();
@@ -20,3 +23,10 @@ std::string ReadPasswordStore();
 // to the write, so that a password changed meanwhile at another workstation
 // is never overwritten by a change checked against the old one.
 void ChangePasswordStore(const std::function<std::optional<std::string>(const std::string& stored)>& change);
+
+// The message of a failure of the store, for the login and the change of
+// password: `frase`, which says what failed, then the store's path and the
+// cause, then what mends it. The store is data, which no installation of
+// the program holds: a store missing or damaged is restored from a backup
+// of the data folder, and no message advises to reinstall.
+std::string MessaggioStore(const rtl::DataError& e, std::string_view frase);

@@ -109,8 +109,8 @@ void ErroreArchivio(ui::DialogType tipo, const rtl::DataError& e) {
 void ErroreImpostazioni(ui::Application& app, const std::exception_ptr& errore) {
     try {
         std::rethrow_exception(errore);
-    } catch (const rtl::FileBusy&) {
-        ui::ShowMessage(std::string(common::kMsgFileInUso));
+    } catch (const rtl::FileBusy& e) {
+        ui::ShowMessage(common::MsgFileInUso(e.Path()));
     } catch (...) {
         app.ShowException(std::current_exception());
     }

@@ -64,8 +64,8 @@ void TfrmNumerazione::btnApplicaClick() {
     if (PerFogli(lblMemory) && inizio != inizioLetto_) {
         try {
             tripsheets::ScriviInizioNumerazione(inizio);
-        } catch (const rtl::FileBusy&) {
-            ui::ShowMessage(std::string(common::kMsgFileInUso));
+        } catch (const rtl::FileBusy& e) {
+            ui::ShowMessage(common::MsgFileInUso(e.Path()));
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "common/Archive.h"
 #include "common/OpenURL.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Text.h"
@@ -92,11 +93,12 @@ void TfrmAllegaCartella::btnSfogliaClick(const Blocco& b) {
                 ui::DialogType::Confirmation, ui::Buttons::YesNo) == ui::Answer::No)
             return;
         rtl::CopyFile(*chosen, destination);
-    } catch (const rtl::DataError&) {
+    } catch (const rtl::DataError& e) {
         // Nothing was attached: the block names what it named before, and
         // the user is told.
         b.txtFile->SetText(previous);
-        ui::MessageDlg(std::string(vehicles::kMsgCopiaAllegato), ui::DialogType::Warning, ui::Buttons::OK);
+        ui::MessageDlg(common::MessaggioAccesso(e, vehicles::kMsgCopiaAllegato), ui::DialogType::Warning,
+                       ui::Buttons::OK);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "common/Archive.h"
 #include "common/Commands.h"
 #include "common/DataEntry.h"
 #include "common/Guida.h"
@@ -274,18 +275,19 @@ void TfrmAutoparco::SalvaFotoScheda() {
             img::SaveJpeg(*picture, file);
         }
         fotoCambiata_ = false;
-    } catch (const rtl::DataError&) {
+    } catch (const rtl::DataError& e) {
         // The record stays saved; the card keeps the photo chosen, which the
         // next save tries again, and the user is told after the card's
         // message.
-        fotoNonSalvata_ = true;
+        fotoNonSalvata_ = common::MessaggioAccesso(e, kMsgFotoNonSalvata);
     }
 }
 
 void TfrmAutoparco::AvvisaFotoNonSalvata() {
     if (!fotoNonSalvata_) return;
-    fotoNonSalvata_ = false;
-    ui::MessageDlg(std::string(kMsgFotoNonSalvata), ui::DialogType::Warning, ui::Buttons::OK);
+    const std::string messaggio = std::move(*fotoNonSalvata_);
+    fotoNonSalvata_.reset();
+    ui::MessageDlg(messaggio, ui::DialogType::Warning, ui::Buttons::OK);
 }
 
 void TfrmAutoparco::btnCaricaFotoClick() {

@@ -3,6 +3,7 @@
 // photo; new, save, duplicate and browse, and the doors to the search, the
 // cost sheet, the attachments, print and preview, export and slide show.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "common/Card.h"
@@ -90,8 +91,9 @@ private:
     // written again, so a photo is not recompressed at every save and a
     // photo file that could not be read is never replaced unasked.
     bool fotoCambiata_ = true;
-    // The last save wrote the record but not its photo.
-    bool fotoNonSalvata_ = false;
+    // The last save wrote the record but not its photo: the message that
+    // says why.
+    std::optional<std::string> fotoNonSalvata_;
 };
 
 extern TfrmAutoparco* frmAutoparco;

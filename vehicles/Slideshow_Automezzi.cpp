@@ -65,12 +65,12 @@ void TfrmSlideshow_Automezzi::cmdAvantiClick() {
             lblPosizione.SetText("0");
             archivio.Chiudi();
         }
-    } catch (const rtl::DataError&) {
+    } catch (const rtl::DataError& e) {
         // The show waits while the message is open, so that the ticks that
         // fall due meanwhile do not pile up messages; then it tries again.
         const bool attivo = Timer.Enabled();
         Timer.SetEnabled(false);
-        ui::MessageDlg(std::string(common::kMsgAccessoArchivio), ui::DialogType::Error,
+        ui::MessageDlg(common::MessaggioAccesso(e, common::kMsgAccessoArchivio), ui::DialogType::Error,
                        ui::Buttons::OKCancel);
         if (attivo && Visible()) Timer.SetEnabled(true);
     }

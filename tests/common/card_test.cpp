@@ -12,6 +12,7 @@
 #include "common/Records.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/Layout.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/Harness.h"
 #include "tests/support/ReadBack.h"
 
@@ -210,9 +211,11 @@ TEST(Card, AccessFailuresShowTheWindowsDialogKind) {
     // A folder that cannot hold the archive: its path runs through a file.
     { std::ofstream(rtl::DataPath("file")) << "x"; }
     Card c(h, rtl::DataPath("file/Costi.pro"));
-    const std::string msg = std::string(kMsgAccessoArchivio);
-    EXPECT_EQ(msg, "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                   "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.");
+    EXPECT_EQ(kMsgAccessoArchivio,
+              "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+              "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.");
+    const std::string msg = ts::Fallito(ts::kAccessoArchivio, rtl::DataPath("file/Costi.pro"),
+                                        "Una parte del percorso non è una cartella.");
     c.SetPos("");
     h.ExpectMessage(ui::DialogType::Warning, msg); // this card reports First as a warning
     c.scheda->Primo();
@@ -249,12 +252,14 @@ TEST(Card, OnlyDataFailuresBecomeTheAccessMessage) {
     struct Guasto {
         std::function<void()> lancia;
         std::string erroreStandard; // empty: the access message
+        std::string accesso;        // that message
     };
     const Guasto guasti[] = {
-        {[] { throw rtl::FileError("Errore di scrittura: disco pieno", "Costi_Veicolo_1.pro"); }, ""},
-        {[] { throw common::AccessoArchivio("record 9 assente"); }, ""},
-        {[] { throw std::logic_error("campo sconosciuto: Targa"); }, "campo sconosciuto: Targa"},
-        {[] { throw std::bad_alloc(); }, std::bad_alloc().what()},
+        {[] { throw rtl::FileError("Errore di scrittura: disco pieno", "Costi_Veicolo_1.pro"); }, "",
+         ts::Fallito(ts::kAccessoArchivio, "Costi_Veicolo_1.pro", "Errore di scrittura: disco pieno")},
+        {[] { throw common::AccessoArchivio("record 9 assente"); }, "", std::string(kMsgAccessoArchivio)},
+        {[] { throw std::logic_error("campo sconosciuto: Targa"); }, "campo sconosciuto: Targa", ""},
+        {[] { throw std::bad_alloc(); }, std::bad_alloc().what(), ""},
     };
     for (const Comando& comando : comandi) {
         for (const Guasto& guasto : guasti) {
@@ -265,7 +270,7 @@ TEST(Card, OnlyDataFailuresBecomeTheAccessMessage) {
             c.guasto = guasto.lancia;
             c.form.Get<ui::Button>("btnComando").OnClick = [&] { (c.scheda.get()->*comando.esegui)(); };
             if (guasto.erroreStandard.empty())
-                h.ExpectMessage(comando.accesso, std::string(kMsgAccessoArchivio));
+                h.ExpectMessage(comando.accesso, guasto.accesso);
             else
                 h.ExpectMessage(ui::DialogType::Error, guasto.erroreStandard);
             h.Click(c.form.Get<ui::Button>("btnComando"));

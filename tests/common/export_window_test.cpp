@@ -15,6 +15,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/ui/Layout.h"
 #include "tests/support/ExportFile.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/Harness.h"
 #include "tests/support/ReadBack.h"
 #include "tests/support/Spreadsheet.h"
@@ -151,7 +152,7 @@ TEST(ExportWindow, BrokenWriteKeepsTheEarlierFile) {
     small.rlim_cur = 2048;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     h.ExpectMessage(ui::DialogType::Confirmation, std::string(kMsgDomandaEsportazione), ui::Answer::Yes);
-    h.ExpectShowMessage(std::string(kMsgEsportazioneFallita));
+    h.ExpectShowMessage(ts::Fallito(ts::kEsportazione, rtl::DataPath("Prova.xls"), ts::kTroppoGrande));
     w.esportazione->Esporta();
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
@@ -272,7 +273,11 @@ TEST(ExportWindow, LongExportFailingHalfWayKeepsTheEarlierFile) {
             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         }
         h.ExpectMessage(ui::DialogType::Confirmation, std::string(kMsgDomandaEsportazione), ui::Answer::Yes);
-        h.ExpectShowMessage(std::string(kMsgEsportazioneFallita));
+        // A record missing is no failure of a file: the message as it is.
+        h.ExpectShowMessage(
+            guasto == Guasto::ArchivioAccorciato
+                ? std::string(kMsgEsportazioneFallita)
+                : ts::Fallito(ts::kEsportazione, rtl::DataPath("Prova.xls"), ts::kTroppoGrande));
         w.esportazione->Esporta();
         setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, oldHandler);

@@ -10,6 +10,7 @@
 #include "drivers/PartitaIva.h"
 #include "shell/Avvio.h"
 #include "tests/drivers/DriverCard.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/StartMenu.h"
 #include "vehicles/AllegaCartella.h"
 #include "vehicles/TrovaAutomezzi.h"
@@ -308,17 +309,18 @@ TEST_F(CardTest, DuplicateThenSaveAppendsWithoutAttachments) {
 TEST_F(CardTest, SaveFailureReportsAndKeepsTheNumber) {
     rtl::CreateFolders(rtl::DataPath("Conducenti.pro")); // a folder where the archive should be
     FillRequired();
-    h.ExpectMessage(ui::DialogType::Error, dt::kErroreArchivio);
+    const std::string accesso = ts::NonUnFile(ts::kAccessoArchivio, rtl::DataPath("Conducenti.pro"));
+    h.ExpectMessage(ui::DialogType::Error, accesso);
     h.Click(card.cmdSalva);
     h.Verify();
     EXPECT_EQ(card.lblPosizione.Text(), "");
     for (const char* cmd : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"}) {
-        h.ExpectMessage(ui::DialogType::Error, dt::kErroreArchivio);
+        h.ExpectMessage(ui::DialogType::Error, accesso);
         h.Click(card.Get<ui::Picture>(cmd));
         h.Verify();
     }
     card.lblPosizione.SetText("3");
-    h.ExpectMessage(ui::DialogType::Error, dt::kErroreArchivio);
+    h.ExpectMessage(ui::DialogType::Error, accesso);
     h.Click(card.cmdDuplica);
     h.Verify();
     EXPECT_EQ(card.lblPosizione.Text(), "");

@@ -13,6 +13,7 @@
 #include "drivers/Trasferte.h"
 #include "platform/report/Report.h"
 #include "tests/drivers/DriverCard.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/Outputs.h"
 
 using dt::CardTest;
@@ -186,9 +187,7 @@ TEST_F(ListTest, MissingAndUnreadableArchives) {
     rtl::CreateFolders(rtl::DataPath("Conducenti.pro"));
     for (const Elenco* e : {&kTrasferte, &kFerie, &kServizio}) {
         SCOPED_TRACE(e->classe);
-        h.ExpectShowMessage(
-            "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-            "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.");
+        h.ExpectShowMessage(ts::NonUnFile(ts::kAccessoArchivio, rtl::DataPath("Conducenti.pro")));
         EXPECT_TRUE(Righe(*e).empty());
         h.Verify();
     }

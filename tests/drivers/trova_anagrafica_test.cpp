@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/rtl/Text.h"
 #include "tests/drivers/DriverCard.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/Outputs.h"
 #include "tripsheets/Fogli.h"
 
@@ -313,9 +314,7 @@ TEST(DriverSearch, AnArchiveThatCannotBeReadIsReported) {
     rtl::CreateFolders(h.DataFolder() + "Conducenti.pro");
     TfrmTrovaAnagrafica w(h.app);
     w.Show();
-    h.ExpectShowMessage(
-        "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-        "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.");
+    h.ExpectShowMessage(ts::NonUnFile(ts::kAccessoArchivio, h.DataFolder() + "Conducenti.pro"));
     h.Click(w.btnCerca);
     h.Verify();
     EXPECT_TRUE(w.panAvvio.Visible());

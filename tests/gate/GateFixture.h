@@ -14,6 +14,7 @@
 #include "gate/Registro.h"
 #include "platform/rtl/Files.h"
 #include "tests/support/CardFixture.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/Harness.h"
 #include "tests/support/ReadBack.h"
 

@@ -247,7 +247,7 @@ TEST_F(ListTest, UnreadableArchiveOrCardIsReported) {
         h.OnModal<TfrmUscitiOggi>(check);
         h.OnModal<TfrmEntratiOggi>(check);
         h.OnModal<TfrmNonUsciti>(check);
-        h.ExpectShowMessage(gt::kAccesso);
+        h.ExpectShowMessage(ts::NonUnFile(ts::kAccessoArchivio, Path("cartella.vis")));
         h.Click(*cmd);
         h.Verify();
         EXPECT_TRUE(open);

@@ -217,7 +217,8 @@ TEST_F(GateTest, SaveFailuresWriteNothing) {
     // A year file that cannot be created.
     card.lblFile.SetText(Path("manca/2024.vis"));
     card.lblPosizione.SetText("");
-    h.ExpectMessage(ui::DialogType::Error, gt::kAccesso);
+    h.ExpectMessage(ui::DialogType::Error, ts::Fallito(ts::kAccessoArchivio, Path("manca/2024.vis"),
+                                                       "Il file o la cartella non esiste."));
     h.Click(card.cmdSalva);
     EXPECT_EQ(card.lblPosizione.Text(), "");
 }
@@ -245,7 +246,8 @@ TEST_F(GateTest, ARefusedFirstSaveLeavesNoYearArchive) {
                 std::signal(SIGXFSZ, oldHandler);
             }
         } limit;
-        h.ExpectMessage(ui::DialogType::Error, gt::kAccesso);
+        h.ExpectMessage(ui::DialogType::Error,
+                        ts::Fallito(ts::kAccessoArchivio, Path("2024.vis"), ts::kTroppoGrande));
         h.Click(card.cmdSalva);
         h.Verify();
     }

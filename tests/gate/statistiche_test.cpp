@@ -10,6 +10,7 @@
 #include "gate/Statistiche.h"
 #include "platform/chart/Chart.h"
 #include "platform/rtl/Files.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Outputs.h"
 #include "tests/support/ReadBack.h"
@@ -125,9 +126,7 @@ TEST_F(StatsTest, YearOfOtherThanFourCharactersIsRefused) {
 
 TEST_F(StatsTest, AnUnreadableYearIsReportedAndTheYearPanelStays) {
     rtl::CreateFolders(h.DataFolder() + "2024.vis");
-    h.ExpectShowMessage(
-        "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-        "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.");
+    h.ExpectShowMessage(ts::NonUnFile(ts::kAccessoArchivio, h.DataFolder() + "2024.vis"));
     h.Click(stats.btnApri);
     h.Verify();
     EXPECT_TRUE(stats.panAvvio.Visible());

@@ -174,7 +174,7 @@ TEST_F(SearchTest, FailuresAreReported) {
     rtl::CreateFolders(Path("cartella.vis"));
     Search([&](TfrmTrovaVisite& s) {
         s.txtVeicolo.SetText("fiat");
-        h.ExpectShowMessage(gt::kAccesso);
+        h.ExpectShowMessage(ts::NonUnFile(ts::kAccessoArchivio, Path("cartella.vis")));
         h.Click(s.btnCerca);
         h.Verify();
         EXPECT_TRUE(s.panAvvio.Visible());

@@ -261,7 +261,8 @@ TEST_F(FilePlanner, AReadOnlyFileIsShownAndAChangeItCannotStoreIsSaid) {
     menu.Hide();
     ApriPlanner("AB123CD", "2026");
     planning.ScriviGiorno(9, "Nuovo");
-    h.ExpectMessage(ui::DialogType::Warning, NonSalvate(file));
+    h.ExpectMessage(ui::DialogType::Warning,
+                    NonSalvate(file, "Il file è di sola lettura.", pt::kPrivilegiScrittura));
     Chiudi();
     h.Verify();
     EXPECT_TRUE(planning.Visible());
@@ -281,7 +282,7 @@ TEST_F(FilePlanner, AFileThatCannotBeOpenedIsNeverReplaced) {
     std::filesystem::create_directory(file);
     ScriviVeicoli({{"Furgone", "Fiat", "Ducato", "AB123CD"}});
     MostraMenu();
-    h.ExpectMessage(ui::DialogType::Warning, NonAccessibile(file));
+    h.ExpectMessage(ui::DialogType::Warning, NonAccessibile(file, "Non è un file."));
     Apri(0, "2026");
     h.Verify();
     EXPECT_FALSE(planning.Visible());
@@ -296,7 +297,7 @@ TEST_F(FilePlanner, AFailedWriteIsSaidAndThePlannerStillCloses) {
     const std::string file = PercorsoPlanner("AB123CD", "2026");
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    h.ExpectMessage(ui::DialogType::Warning, NonSalvate(file));
+    h.ExpectMessage(ui::DialogType::Warning, NonSalvate(file, "Non è un file."));
     Chiudi();
     h.Verify();
     EXPECT_FALSE(planning.Visible());

@@ -22,9 +22,6 @@ const char* const kTarga =
     "Attenzione: la targa del veicolo contiene caratteri non ammessi nel nome di un file.\n\r\n\r"
     "Per poter utilizzare il planner delle prenotazioni è necessario correggere la targa nel parco "
     "automezzi.";
-const char* const kAccesso =
-    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.";
 
 class Menu : public PlannerTest {};
 
@@ -188,7 +185,7 @@ TEST_F(Menu, UnreadableArchiveIsNotAnArchiveWithoutVehicles) {
     EXPECT_EQ(menu.lstRecords.Count(), 0u);
     EXPECT_EQ(menu.txtAnnoFatture.Text(), "2026"); // the rest of the showing ran
     EXPECT_EQ(menu.lblMemory.Text(), "avvio");
-    h.ExpectMessage(ui::DialogType::Warning, kAccesso);
+    h.ExpectMessage(ui::DialogType::Warning, ts::NonUnFile(ts::kAccessoArchivio, Archivio()));
     h.Click(menu.btnApriFatture);
     h.Verify();
 }

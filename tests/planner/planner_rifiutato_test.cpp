@@ -63,7 +63,7 @@ TEST_F(PlannerRifiutato, AnOpeningThatCannotReadTheYearLeavesTheMenuWithOneMessa
              auto holder = std::make_shared<ts::LockHolder>(File(), ts::LockHolder::Kind::Archive);
              return [holder]() mutable { holder.reset(); };
          }},
-        {"a folder in place of the file", NonAccessibile(File()),
+        {"a folder in place of the file", NonAccessibile(File(), "Non è un file."),
          [&] {
              fs::remove(File());
              fs::create_directory(File());
@@ -72,7 +72,7 @@ TEST_F(PlannerRifiutato, AnOpeningThatCannotReadTheYearLeavesTheMenuWithOneMessa
                  rtl::WriteWholeFile(File(), stored);
              };
          }},
-        {"a FIFO in place of the file", NonAccessibile(File()),
+        {"a FIFO in place of the file", NonAccessibile(File(), "Non è un file."),
          [&] {
              fs::remove(File());
              EXPECT_EQ(::mkfifo(File().c_str(), 0600), 0);
@@ -123,7 +123,7 @@ TEST_F(PlannerRifiutato, AShowingThatCannotReadTheYearHidesAgain) {
     ScriviVeicoli({{"Furgone", "Fiat", "Ducato", kTarga}});
     fs::create_directory(File());
     planning.ImpostaAnno("2026", "Furgone", "Fiat", "Ducato", kTarga, File());
-    h.ExpectMessage(ui::DialogType::Warning, NonAccessibile(File()));
+    h.ExpectMessage(ui::DialogType::Warning, NonAccessibile(File(), "Non è un file."));
     planning.Show();
     h.Verify();
     EXPECT_FALSE(planning.Visible());
@@ -145,13 +145,14 @@ TEST_F(PlannerRifiutato, ACloseThatCannotStoreKeepsTheWindowAndItsBookings) {
              auto holder = std::make_shared<ts::LockHolder>(File("2026"), ts::LockHolder::Kind::Archive);
              return [holder]() mutable { holder.reset(); };
          }},
-        {"a file made read-only", "2026", NonSalvate(File("2026")),
+        {"a file made read-only", "2026",
+         NonSalvate(File("2026"), "Il file è di sola lettura.", pt::kPrivilegiScrittura),
          [&] {
              fs::permissions(File("2026"), fs::perms::owner_read | fs::perms::group_read);
              return [&] { fs::permissions(File("2026"), fs::perms::owner_read | fs::perms::owner_write); };
          }},
         // A new year: its first write grows the file, and the disk refuses.
-        {"a full disk", "2031", NonSalvate(File("2031")),
+        {"a full disk", "2031", NonSalvate(File("2031"), ts::kTroppoGrande),
          [&] {
              auto pieno = std::make_shared<ts::FileSizeLimit>(100);
              return [pieno]() mutable { pieno.reset(); };
@@ -210,7 +211,7 @@ TEST_F(PlannerRifiutato, ACloseWithNoChangedDayIsSaidAndGoesOn) {
     ASSERT_TRUE(planning.Visible());
     {
         const ts::FileSizeLimit pieno(100);
-        h.ExpectMessage(ui::DialogType::Warning, NonSalvate(File("2031")));
+        h.ExpectMessage(ui::DialogType::Warning, NonSalvate(File("2031"), ts::kTroppoGrande));
         Chiudi();
         h.Verify();
     }
@@ -268,7 +269,8 @@ TEST_F(PlannerRifiutato, AYearOfAnotherUserWithoutGroupWriteKeepsTheBookingsUnti
         if (!planning.Visible() || planning.Cella(3).mem.Text() != "Rossi") _exit(2);
         planning.ScriviGiorno(10, "Bianchi");
         for (const ui::Answer risposta : {ui::Answer::OK, ui::Answer::Cancel}) {
-            h.ExpectMessage(ui::DialogType::Warning, NonSalvate(File()), risposta);
+            h.ExpectMessage(ui::DialogType::Warning,
+                            NonSalvate(File(), ts::kAccessoNegato, pt::kPrivilegiScrittura), risposta);
             Chiudi();
             h.Verify();
             EXPECT_TRUE(planning.Visible());

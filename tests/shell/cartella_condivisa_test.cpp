@@ -22,6 +22,7 @@
 #include "tests/support/Bounded.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/ExportFile.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FolderContents.h"
 #include "tests/support/LockHolder.h"
@@ -64,9 +65,6 @@ using ts::Leggi;
 
 namespace fs = std::filesystem;
 using Campi = std::vector<std::pair<std::string, std::string>>;
-
-const std::string kInUso(common::kMsgFileInUso);
-const std::string kAccesso(common::kMsgAccessoArchivio);
 
 void Aggiungi(const std::string& archivio, const common::RecordType& tipo, const Campi& campi) {
     common::Record r(tipo);
@@ -165,13 +163,18 @@ protected:
         return w.lstRecords.Items();
     }
 
+    // Why a save is refused, as its message says it.
+    struct Rifiuto {
+        std::string_view causa, rimedio;
+    };
+
     // A full data folder that may only be read, as this process finds it:
     // the vehicle, driver, trip-sheet and gate lists and a card show every
     // record, the login, the trip-sheet window and the planner work; a save
-    // shows the access message, a planner closed with a booking says it was
-    // not saved and stays open with it, one closed without a change says
-    // nothing.
-    void LeggiSenzaScrivere() {
+    // shows the access message with the file and `archivio`, a planner
+    // closed with a booking says it was not saved, with `planner`, and stays
+    // open with it, one closed without a change says nothing.
+    void LeggiSenzaScrivere(Rifiuto archivio, Rifiuto planner) {
         EXPECT_EQ(Elenca<TfrmTrovaAutomezzi>().size(), 2u);
         EXPECT_EQ(Elenca<TfrmTrovaAnagrafica>().size(), 2u);
         EXPECT_EQ(Elenca<TfrmTrovaFogli>(rtl::DataPath("2024.fdm")).size(), 2u);
@@ -184,7 +187,9 @@ protected:
         h.Click(card.cmdPrimo);
         EXPECT_EQ(card.txtTarga.Text(), "AA111AA");
         card.txtColore.SetText("Rosso");
-        Salva(card, card.cmdSalva, ui::DialogType::Error, kAccesso);
+        Salva(
+            card, card.cmdSalva, ui::DialogType::Error,
+            ts::Fallito(ts::kAccessoArchivio, Path("Parco_Automezzi.pro"), archivio.causa, archivio.rimedio));
         card.Close();
 
         frmFogli->ImpostaAnno("2024");
@@ -192,7 +197,8 @@ protected:
         EXPECT_EQ(frmFogli->txtUfficio.Text(), "Sede");
         h.Click(frmFogli->cmdUltimo);
         EXPECT_EQ(frmFogli->txtNumFoglio.Text(), "2");
-        Salva(*frmFogli, frmFogli->cmdSalva, ui::DialogType::Warning, kAccesso);
+        Salva(*frmFogli, frmFogli->cmdSalva, ui::DialogType::Warning,
+              ts::Fallito(ts::kAccessoArchivio, Path("2024.fdm"), archivio.causa, archivio.rimedio));
         h.Click(frmFogli->cmdEsci); // the office unchanged: nothing to write, nothing to say
 
         Accedi();
@@ -202,7 +208,8 @@ protected:
         EXPECT_FALSE(frmPlanning->Visible());
         ApriPlanner("2024");
         frmPlanning->ScriviGiorno(8, "Bianchi");
-        h.ExpectMessage(ui::DialogType::Warning, pt::NonSalvate(Planner("AA111AA", "2024")));
+        h.ExpectMessage(ui::DialogType::Warning,
+                        pt::NonSalvate(Planner("AA111AA", "2024"), planner.causa, planner.rimedio));
         h.Click(frmPlanning->cmdEsci);
         h.Verify();
         EXPECT_TRUE(frmPlanning->Visible());
@@ -265,6 +272,12 @@ TEST_F(CartellaCondivisa, LinksOfAnotherUserAreRefusedOnEverySaveAndExport) {
     ::chown(privata.c_str(), utente, utenti.Group());
     ::chmod(privata.c_str(), 0700);
     const auto privati = Contenuto(privata);
+    // The message of a window whose file `nome` is such a link.
+    const auto rifiutato = [&](std::string_view frase, const std::string& nome) {
+        return ts::Fallito(frase, Path(nome),
+                           "Il collegamento \"" + fs::path(nome).filename().string() +
+                               "\" appartiene a un altro utente.");
+    };
 
     ts::Bounded([&] {
         ts::BecomeUser(utente, utenti.Group());
@@ -278,7 +291,8 @@ TEST_F(CartellaCondivisa, LinksOfAnotherUserAreRefusedOnEverySaveAndExport) {
         card.txtModello.SetText("Daily");
         card.txtTarga.SetText("CC333CC");
         h.ExpectMessage(ui::DialogType::Information, kInserita);
-        h.ExpectMessage(ui::DialogType::Warning, kFotoNonSalvata);
+        h.ExpectMessage(ui::DialogType::Warning,
+                        rifiutato(kFotoNonSalvata, "Autoparco/Scheda_Veicolo_3.jpg"));
         h.Click(card.cmdSalva);
         h.Verify();
         EXPECT_EQ(card.lblPosizione.Text(), "3");
@@ -286,7 +300,7 @@ TEST_F(CartellaCondivisa, LinksOfAnotherUserAreRefusedOnEverySaveAndExport) {
         // The export.
         h.OnModal<TfrmExpAutoparco>([&](TfrmExpAutoparco& w) {
             h.ExpectMessage(ui::DialogType::Confirmation, ts::kDomandaEsportazione, ui::Answer::Yes);
-            h.ExpectShowMessage(std::string(common::kMsgEsportazioneFallita));
+            h.ExpectShowMessage(rifiutato(ts::kEsportazione, "Parco_Automezzi.xls"));
             h.Click(w.cmdEsporta);
             h.Verify();
             h.Click(w.cmdEsci);
@@ -297,7 +311,8 @@ TEST_F(CartellaCondivisa, LinksOfAnotherUserAreRefusedOnEverySaveAndExport) {
         h.OnModal<TfrmAllegaCartella>([&](TfrmAllegaCartella& w) {
             h.ExpectOpenFile(Path("altrove/documento.pdf"));
             h.ExpectMessage(ui::DialogType::Confirmation, kSovrascrivi, ui::Answer::Yes);
-            h.ExpectMessage(ui::DialogType::Warning, std::string(vehicles::kMsgCopiaAllegato));
+            h.ExpectMessage(ui::DialogType::Warning,
+                            rifiutato(vehicles::kMsgCopiaAllegato, "Documenti_Allegati/documento.pdf"));
             h.Click(w.btnSfoglia01);
             h.Verify();
             h.Click(w.btnAnnulla);
@@ -323,7 +338,7 @@ TEST_F(CartellaCondivisa, LinksOfAnotherUserAreRefusedOnEverySaveAndExport) {
         EXPECT_FALSE(frmFogli->Visible());
 
         // The store, and the driver archive.
-        Accedi(kLetturaPassword);
+        Accedi(rifiutato(kLetturaPassword, "unins000.dll"));
         TfrmAnagrafica& conduttori = *frmAnagrafica;
         conduttori.Show();
         conduttori.txtConducente.SetText("Verdi Luca");
@@ -331,7 +346,8 @@ TEST_F(CartellaCondivisa, LinksOfAnotherUserAreRefusedOnEverySaveAndExport) {
         conduttori.txtMarca.SetText("Fiat");
         conduttori.txtModello.SetText("Panda");
         conduttori.txtTarga.SetText("DD444DD");
-        Salva(conduttori, conduttori.cmdSalva, ui::DialogType::Error, kAccesso);
+        Salva(conduttori, conduttori.cmdSalva, ui::DialogType::Error,
+              rifiutato(ts::kAccessoArchivio, "Conducenti.pro"));
     });
     EXPECT_EQ(Cambiati(privati, Contenuto(privata)), std::vector<std::string>{});
     for (const auto& [nome, bersaglio] : link)
@@ -349,7 +365,8 @@ TEST_F(CartellaCondivisa, AReadOnlyMountShowsEveryRecordAndRefusesEverySave) {
     ts::Bounded([&] {
         ASSERT_TRUE(ts::PrivateMounts());
         ASSERT_TRUE(ts::MountReadOnly(h.DataFolder()));
-        LeggiSenzaScrivere();
+        const Rifiuto solaLettura{ts::kSolaLettura, ts::kRendereScrivibile};
+        LeggiSenzaScrivere(solaLettura, solaLettura);
     });
     EXPECT_EQ(Cambiati(prima, Contenuto(h.DataFolder())), std::vector<std::string>{});
 }
@@ -366,7 +383,8 @@ TEST_F(CartellaCondivisa, AFolderOfMode555ShowsEveryRecordToAPlainUserAndRefuses
     ::chmod(h.DataFolder().c_str(), 0555);
     ts::Bounded([&] {
         ts::BecomeUser(utenti.User(0), utenti.Group());
-        LeggiSenzaScrivere();
+        LeggiSenzaScrivere({ts::kAccessoNegato, ts::kPrivilegi},
+                           {"Il file è di sola lettura.", pt::kPrivilegiScrittura});
     });
     EXPECT_EQ(Cambiati(prima, Contenuto(h.DataFolder())), std::vector<std::string>{});
 }
@@ -440,7 +458,7 @@ TEST_F(CartellaCondivisa, ALockHeldElsewhereWithoutEndIsAwaitedThenSaid) {
         const ts::LockHolder store(StorePath(), ts::LockHolder::Kind::Settings);
         ts::Bounded(
             [&] {
-                Accedi(kInUso);
+                Accedi(ts::InUso(StorePath()));
                 EXPECT_EQ(h.WaitCursorShown(), 1);
                 EXPECT_FALSE(h.WaitCursorOn());
             },
@@ -451,14 +469,14 @@ TEST_F(CartellaCondivisa, ALockHeldElsewhereWithoutEndIsAwaitedThenSaid) {
         const ts::LockHolder planner(Planner("AA111AA", "2024"), ts::LockHolder::Kind::Archive);
         const ts::LockHolder veicoli(Path("Parco_Automezzi.pro"), ts::LockHolder::Kind::Archive);
         ts::Bounded([&] {
-            TfrmCambiaPassword& f = CambiaPassword("DORNEVAL", "NUOVA", kInUso);
+            TfrmCambiaPassword& f = CambiaPassword("DORNEVAL", "NUOVA", ts::InUso(StorePath()));
             EXPECT_TRUE(f.Visible());
             f.Close();
 
             // The trip-sheet window and the planner do not open without
             // what they show.
             frmFogli->ImpostaAnno("2024");
-            h.ExpectShowMessage(kInUso);
+            h.ExpectShowMessage(ts::InUso(Path("Fogli_di_Marcia.ini")));
             frmFogli->Show();
             h.Verify();
             EXPECT_FALSE(frmFogli->Visible());
@@ -472,7 +490,7 @@ TEST_F(CartellaCondivisa, ALockHeldElsewhereWithoutEndIsAwaitedThenSaid) {
             card.Show();
             h.Click(card.cmdPrimo);
             card.txtColore.SetText("Rosso");
-            Salva(card, card.cmdSalva, ui::DialogType::Error, kInUso);
+            Salva(card, card.cmdSalva, ui::DialogType::Error, ts::InUso(Path("Parco_Automezzi.pro")));
             EXPECT_EQ(h.WaitCursorShown(), 4);
             EXPECT_FALSE(h.WaitCursorOn());
         });
@@ -526,7 +544,8 @@ TEST_F(CartellaCondivisa, ARefusedFirstSaveLeavesNoFileThatAWindowMade) {
         frmPlanning->ScriviGiorno(5, "Rossi");
         {
             const ts::FileSizeLimit pieno(100);
-            h.ExpectMessage(ui::DialogType::Warning, pt::NonSalvate(Planner("AA111AA", "2031")));
+            h.ExpectMessage(ui::DialogType::Warning,
+                            pt::NonSalvate(Planner("AA111AA", "2031"), ts::kTroppoGrande));
             h.Click(frmPlanning->cmdEsci);
             h.Verify();
         }
@@ -550,7 +569,8 @@ TEST_F(CartellaCondivisa, ARefusedFirstSaveLeavesNoFileThatAWindowMade) {
             frmFogli->Campo(campo).SetText(testo);
         {
             const ts::FileSizeLimit pieno(100);
-            Salva(*frmFogli, frmFogli->cmdSalva, ui::DialogType::Warning, kAccesso);
+            Salva(*frmFogli, frmFogli->cmdSalva, ui::DialogType::Warning,
+                  ts::Fallito(ts::kAccessoArchivio, Path("2031.fdm"), ts::kTroppoGrande));
         }
         EXPECT_FALSE(fs::exists(Path("2031.fdm")));
         h.Click(frmFogli->cmdEsci);
@@ -568,7 +588,8 @@ TEST_F(CartellaCondivisa, ARefusedFirstSaveLeavesNoFileThatAWindowMade) {
             w.txtImporto.SetText("120,00");
             {
                 const ts::FileSizeLimit pieno(100);
-                Salva(w, w.btnSalva, ui::DialogType::Warning, kAccesso);
+                Salva(w, w.btnSalva, ui::DialogType::Warning,
+                      ts::Fallito(ts::kAccessoArchivio, Path("Costi_Veicolo_1.pro"), ts::kTroppoGrande));
             }
             h.Click(w.cmdClose);
         });

@@ -18,6 +18,7 @@
 #include "tests/support/Bounded.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/ExportFile.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/FolderContents.h"
 #include "tests/support/KernelSetting.h"
 #include "tests/support/PlannerMessages.h"
@@ -347,7 +348,11 @@ TEST_F(CartellaGruppo, AFolderSwappedForALinkLeadsNoPhotoOutside) {
             ASSERT_GE(registro.messaggi.size(), 1u);
             EXPECT_EQ(registro.messaggi[0], kInserita) << i;
             EXPECT_EQ(card.lblPosizione.Text(), std::to_string(i));
-            const bool detto = registro.messaggi.size() == 2 && registro.messaggi[1] == kFotoNonSalvata;
+            // The photo's message names the folder or the photo in it, and
+            // the cause the moment gave.
+            const bool detto = registro.messaggi.size() == 2 &&
+                               registro.messaggi[1].starts_with(std::string(kFotoNonSalvata) +
+                                                                "\n\r\n\rFile: \"" + Path("Autoparco"));
             EXPECT_TRUE(registro.messaggi.size() == 1 || detto) << i << ": " << registro.messaggi.back();
             persa.push_back(detto ? "persa" : "salvata");
         }
@@ -408,7 +413,9 @@ TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
         TfrmAutoparco& card = *frmAutoparco;
         card.Show();
         Compila(card, "AA111AA");
-        h.ExpectMessage(ui::DialogType::Error, std::string(common::kMsgAccessoArchivio));
+        h.ExpectMessage(ui::DialogType::Error,
+                        ts::Fallito(ts::kAccessoArchivio, Path("Parco_Automezzi.pro"),
+                                    "Il file non appartiene al gruppo della cartella condivisa."));
         h.Click(card.cmdSalva);
         h.Verify();
         EXPECT_THROW(tripsheets::ScriviInizioNumerazione("100"), rtl::FileError);
@@ -456,7 +463,7 @@ TEST_F(CartellaGruppo, AHardLinkSwappedInAndOutByACoUserNeverTakesASave) {
         {"cost sheet",
          costi,
          {kInserita, kModificata},
-         [](const std::string& d) { return d == common::kMsgAccessoArchivio; },
+         [&](const std::string& d) { return d.starts_with(ts::Fallito(ts::kAccessoArchivio, costi, "")); },
          [&](Registro& registro, const Esito& esito) {
              TfrmAutoparco& card = *frmAutoparco;
              card.Show();
@@ -481,7 +488,8 @@ TEST_F(CartellaGruppo, AHardLinkSwappedInAndOutByACoUserNeverTakesASave) {
          Planner(),
          {""},
          [&](const std::string& d) {
-             return d == pt::NonSalvate(Planner()) || d == pt::NonAccessibile(Planner());
+             return d.starts_with(pt::NonSalvate(Planner(), "")) ||
+                    d.starts_with(pt::NonAccessibile(Planner(), ""));
          },
          [&](Registro& registro, const Esito& esito) {
              // Every close saves; one that is refused leaves the planner
@@ -637,7 +645,10 @@ TEST_F(CartellaGruppo, AHardLinkOfRootsLinkInPlaceOfThePhotoFolderIsRefused) {
         h.Click(card.btnCaricaFoto);
         Compila(card, "AA111AA");
         h.ExpectMessage(ui::DialogType::Information, kInserita);
-        h.ExpectMessage(ui::DialogType::Warning, kFotoNonSalvata);
+        h.ExpectMessage(
+            ui::DialogType::Warning,
+            ts::Fallito(kFotoNonSalvata, Path("Autoparco"),
+                        "Il collegamento \"Autoparco\" ha più di un nome (un collegamento fisico)."));
         h.Click(card.cmdSalva);
         h.Verify();
         EXPECT_EQ(card.lblPosizione.Text(), "1");
@@ -718,16 +729,20 @@ TEST_F(CartellaGruppo, LockFilesThatCannotServeGiveTheMessageOfTheirFile) {
     const struct {
         const char* cosa;
         std::function<void(const std::string& lock)> fai;
+        const char* perche; // why the lock file cannot serve
     } blocchi[] = {
-        {"folder", [&](const std::string& lock) { fs::create_directory(lock); }},
-        {"link", [&](const std::string& lock) { fs::create_symlink(Path("altro"), lock); }},
-        {"FIFO", [&](const std::string& lock) { ::mkfifo(lock.c_str(), 0666); }},
+        {"folder", [&](const std::string& lock) { fs::create_directory(lock); },
+         "È una cartella, non un file."},
+        {"link", [&](const std::string& lock) { fs::create_symlink(Path("altro"), lock); },
+         "È un collegamento, o il percorso passa per troppi collegamenti."},
+        {"FIFO", [&](const std::string& lock) { ::mkfifo(lock.c_str(), 0666); }, "Non è un file."},
         {"unreadable",
          [&](const std::string& lock) {
              rtl::WriteWholeFile(lock, "");
              ::chown(lock.c_str(), utenti.User(0), utenti.Group());
              ::chmod(lock.c_str(), 0);
-         }},
+         },
+         "Accesso negato."},
     };
     for (const auto& b : blocchi) {
         SCOPED_TRACE(b.cosa);
@@ -738,7 +753,11 @@ TEST_F(CartellaGruppo, LockFilesThatCannotServeGiveTheMessageOfTheirFile) {
         }
         ts::Bounded([&] {
             ts::BecomeUser(utenti.User(1), utenti.Group(), 022);
-            CambiaPassword("DORNEVAL", "NUOVA", kModificaPassword);
+            CambiaPassword(
+                "DORNEVAL", "NUOVA",
+                ts::Fallito(kModificaPassword, StorePath(),
+                            std::string("Il suo file di blocco \".unins000.dll.lock\" non si può usare. ") +
+                                b.perche));
 
             std::string messaggio = "nessun errore";
             try {
@@ -774,7 +793,8 @@ TEST_F(CartellaGruppo, CopiedDataAreRefusedWithTheCommandsThatMendThem) {
     const std::string comandi = "chgrp -R " + std::string(g->gr_name) + " '" + cartella +
                                 "'\nchmod -R g+rwX '" + cartella + "'\nfind '" + cartella +
                                 "' -type d -exec chmod g+s {} +";
-    const std::string accesso(common::kMsgAccessoArchivio);
+    const std::string accesso = ts::Fallito(ts::kAccessoArchivio, Path("Parco_Automezzi.pro"),
+                                            "Il file non appartiene al gruppo della cartella condivisa.");
     ts::CartellaPrivata fonti;
     ASSERT_FALSE(fonti.path.empty());
     ::chmod(fonti.path.c_str(), 0755);

@@ -19,6 +19,7 @@
 #include "tests/support/Bounded.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/ExportFile.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/FolderContents.h"
 #include "tests/support/PlannerMessages.h"
 #include "tests/support/ShellMessages.h"
@@ -52,12 +53,16 @@ namespace fs = std::filesystem;
 
 constexpr gid_t kUsers = 100; // Debian's group "users", which accounts outside a share have too
 
-const std::string kAccesso(common::kMsgAccessoArchivio);
 // Why nothing may be made in such a folder: the second line of a failure.
 const char* const kNonPredisposta =
     "La cartella, in cui possono scrivere anche altri utenti, non è predisposta per la condivisione: un "
     "file nuovo non apparterrebbe al suo gruppo e non potrebbe più essere modificato. Non viene creato "
     "alcun file.";
+// A window's message for `file` refused there: its sentence, the file and
+// that cause.
+std::string Rifiutato(std::string_view frase, const std::string& file) {
+    return ts::Fallito(frase, file, kNonPredisposta);
+}
 // The notice that a folder is not set up for sharing, as Registro writes it.
 const char* const kAvviso = "W: <avviso>";
 
@@ -303,9 +308,10 @@ protected:
         EXPECT_EQ(prenotati, prima) << "the days booked before";
         p.ScriviGiorno(10 + turno, "Turno " + t);
         h.Click(p.cmdEsci);
-        registro.Detto(fatto ? std::vector<std::string>{}
-                             : std::vector<std::string>{kAvviso, "W: " + pt::NonSalvate(Planner())},
-                       "planner");
+        registro.Detto(
+            fatto ? std::vector<std::string>{}
+                  : std::vector<std::string>{kAvviso, "W: " + pt::NonSalvate(Planner(), kNonPredisposta)},
+            "planner");
         EXPECT_EQ(p.Visible(), !fatto);
         if (p.Visible()) {
             p.ScriviGiorno(10 + turno, ""); // nothing left to store
@@ -328,9 +334,11 @@ protected:
         h.Click(card.btnCaricaFoto);
         Compila(card, "AA" + std::to_string(101 + turno) + "AA");
         h.Click(card.cmdSalva);
-        registro.Detto(fatto ? std::vector<std::string>{std::string("I: ") + kInserita}
-                             : std::vector<std::string>{kAvviso, "E: " + kAccesso},
-                       "new card");
+        registro.Detto(
+            fatto ? std::vector<std::string>{std::string("I: ") + kInserita}
+                  : std::vector<std::string>{kAvviso, "E: " + Rifiutato(ts::kAccessoArchivio,
+                                                                        Path("Parco_Automezzi.pro"))},
+            "new card");
         EXPECT_EQ(card.lblPosizione.Text(), fatto ? std::to_string(prima + 1) : "");
 
         // The first vehicle with another photo and colour: the archive
@@ -340,7 +348,9 @@ protected:
         h.Click(card.btnCaricaFoto);
         card.txtColore.SetText("Colore " + t);
         h.Click(card.cmdSalva);
-        registro.Detto({fatto ? std::string("I: ") + kModificata : "E: " + kAccesso}, "card changed");
+        registro.Detto({fatto ? std::string("I: ") + kModificata
+                              : "E: " + Rifiutato(ts::kAccessoArchivio, Path("Parco_Automezzi.pro"))},
+                       "card changed");
         if (fatto) Costo(card, registro, std::size_t(prima), {std::string("I: ") + kInserita});
 
         // An attachment, of the same name each time.
@@ -353,7 +363,12 @@ protected:
         registro.Detto(
             fatto ? (prima > 0 ? std::vector<std::string>{"C: " + std::string(kSovrascrivi)}
                                : std::vector<std::string>{})
-                  : std::vector<std::string>{kAvviso, "W: " + std::string(vehicles::kMsgCopiaAllegato)},
+                  : std::vector<std::string>{kAvviso,
+                                             "W: " + Rifiutato(vehicles::kMsgCopiaAllegato,
+                                                               // the folder first, where it is not there
+                                                               GetParam().sottocartelle
+                                                                   ? Path("Documenti_Allegati/documento.pdf")
+                                                                   : Path("Documenti_Allegati/"))},
             "attachment");
 
         // The export of the vehicles.
@@ -366,7 +381,7 @@ protected:
             registro.Detto({"C: " + ts::kDomandaEsportazione, "C: " + ts::kEsportazioneRiuscita}, "export");
         else
             registro.Detto({"C: " + ts::kDomandaEsportazione, kAvviso,
-                            "P: " + std::string(common::kMsgEsportazioneFallita)},
+                            "P: " + Rifiutato(ts::kEsportazione, Path("Parco_Automezzi.xls"))},
                            "export");
         card.Close();
     }
@@ -419,10 +434,14 @@ protected:
         ASSERT_TRUE(card.imgFoto.Bitmap());
         EXPECT_EQ(card.imgFoto.Bitmap()->width, 8);
         registro.Detto({}, "card shown");
-        Costo(card, registro, 0, {kAvviso, "W: " + kAccesso});
+        Costo(card, registro, 0,
+              {kAvviso, "W: " + Rifiutato(ts::kAccessoArchivio, Path("Costi_Veicolo_1.pro"))});
         card.txtColore.SetText("Rosso");
         h.Click(card.cmdSalva);
-        registro.Detto({"E: " + kAccesso}, "card changed");
+        // The archive is root's, which this account may not write.
+        registro.Detto({"E: " + ts::Fallito(ts::kAccessoArchivio, Path("Parco_Automezzi.pro"),
+                                            ts::kAccessoNegato, ts::kPrivilegi)},
+                       "card changed");
     }
 
     std::string fonti_; // the photos and the document picked, outside the data folder

@@ -7,6 +7,7 @@
 
 #include "shell/Avvio.h"
 #include "tests/support/Bounded.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/ShellMessages.h"
 #include "tripsheets/Fogli.h"
 #include "tripsheets/Numerazione.h"
@@ -128,13 +129,16 @@ TEST_F(FileGrandi, TheMeasureSeesAFileRead) {
 }
 
 // The login and the change of password refuse a store of a gibibyte as a
-// store they cannot read: nobody comes in, and the store is left as it is.
+// store they cannot read, naming it and its bound: nobody comes in, and the
+// store is left as it is.
 TEST_F(FileGrandi, APasswordStoreOfAGibibyteLetsNobodyInAndIsLeftAsItIs) {
+    const std::string troppoGrande =
+        "Il file è troppo grande (oltre 256 KiB) per essere un file di questo tipo.";
     Gonfia(StorePath(), "[Accesso]\r\nValore=" + EncodePassword("DORNEVAL") + "\r\n");
     const Impronta prima = ImprontaDi(StorePath());
     ts::Bounded([&] {
         h.Type(*frmPassword, "DORNEVAL");
-        h.ExpectShowMessage(kLetturaPassword);
+        h.ExpectShowMessage(ts::Fallito(kLetturaPassword, StorePath(), troppoGrande));
         Poco(Misura([&] { h.Click(frmPassword->cmdOK); }), "login");
         h.Verify();
         EXPECT_TRUE(frmPassword->Visible());
@@ -145,7 +149,7 @@ TEST_F(FileGrandi, APasswordStoreOfAGibibyteLetsNobodyInAndIsLeftAsItIs) {
         f.txtPasswordOld.SetText("DORNEVAL");
         f.txtPasswordNew.SetText("NUOVA");
         f.txtConferma.SetText("NUOVA");
-        h.ExpectShowMessage(kModificaPassword);
+        h.ExpectShowMessage(ts::Fallito(kModificaPassword, StorePath(), troppoGrande));
         Poco(Misura([&] { h.Click(f.cmdOK); }), "change of password");
         h.Verify();
         EXPECT_TRUE(f.Visible());

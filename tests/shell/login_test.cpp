@@ -5,7 +5,9 @@
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
 #include "tests/support/Bounded.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/ReadBack.h"
+#include "tests/support/ShellMessages.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,15 +19,15 @@
 namespace {
 
 const char* WrongPassword = "Attenzione: password errata.";
-const char* ReadError =
-    "Attenzione: si è verificato un errore durante la procedura di lettura della password. "
-    "Si consiglia di reinstallare il software.";
+using ts::kLetturaPassword;
+using ts::kModificaPassword;
+// Why the store could not be used, as the file layer says it.
+const char* Missing = "Il file o la cartella non esiste.";
+const char* Damaged = "Il file delle password è danneggiato.";
+const char* NotAFile = "Non è un file.";
 const char* OldWrong = "Attenzione: vecchia password errata.";
 const char* NotConfirmed = "Attenzione: la nuova password non è stata confermata correttamente. "
                            "E' necessario reinserire entrambi i valori.";
-const char* ChangeError =
-    "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
-    "Si consiglia di reinstallare il software.";
 const char* Changed = "Modifica della password completata con successo.";
 
 } // namespace
@@ -81,13 +83,16 @@ TEST_F(Login, WrongPasswordEmptiesTheEditAndAccentedLettersMustMatchAsStored) {
 }
 
 // A missing store (or one on a share that is not mounted) is reported as
-// unreadable, never as a wrong password, and lets nobody in.
+// unreadable, never as a wrong password, and lets nobody in: the message
+// names the store and says to restore it from a backup, as it does for a
+// damaged one.
 TEST_F(Login, MissingOrUnreadableStoreGivesTheReadingError) {
     for (const char* missing : {"unins000.dll", "condivisa/unins000.dll"}) {
         if (std::string(missing) != "unins000.dll")
             std::filesystem::create_symlink(h.DataFolder() + missing, StorePath());
         h.Type(*frmPassword, "DORNEVAL");
-        h.ExpectShowMessage(ReadError);
+        h.ExpectShowMessage(
+            ts::Fallito(kLetturaPassword, StorePath(), Missing, ts::RipristinoStore(h.DataFolder())));
         h.Click(frmPassword->cmdOK);
         h.Verify();
         EXPECT_EQ(frmPassword->txtPassword.Text(), "DORNEVAL"); // the typed text stays
@@ -99,7 +104,8 @@ TEST_F(Login, MissingOrUnreadableStoreGivesTheReadingError) {
 
     WriteStore("[Accesso]\r\nValore=57G9\r\n");
     h.Type(*frmPassword, "A");
-    h.ExpectShowMessage(ReadError);
+    h.ExpectShowMessage(
+        ts::Fallito(kLetturaPassword, StorePath(), Damaged, ts::RipristinoStore(h.DataFolder())));
     h.Click(frmPassword->cmdOK);
     h.Verify();
     EXPECT_EQ(frmPassword->txtPassword.Text(), "A"); // the typed text stays
@@ -110,7 +116,7 @@ TEST_F(Login, MissingOrUnreadableStoreGivesTheReadingError) {
 TEST_F(Login, StoreThatCannotBeReadGivesTheReadingError) {
     std::filesystem::create_directory(StorePath()); // exists, but is no file
     h.Type(*frmPassword, "DORNEVAL");
-    h.ExpectShowMessage(ReadError);
+    h.ExpectShowMessage(ts::Fallito(kLetturaPassword, StorePath(), NotAFile));
     h.Click(frmPassword->cmdOK);
     h.Verify();
     EXPECT_EQ(frmPassword->txtPassword.Text(), "DORNEVAL");
@@ -124,7 +130,7 @@ TEST_F(Login, AFifoAsTheStoreIsReportedUnreadableAndLetsNobodyIn) {
     ASSERT_EQ(::mkfifo(StorePath().c_str(), 0600), 0);
     ts::Bounded([&] {
         h.Type(*frmPassword, "DORNEVAL");
-        h.ExpectShowMessage(ReadError);
+        h.ExpectShowMessage(ts::Fallito(kLetturaPassword, StorePath(), NotAFile));
         h.Click(frmPassword->cmdOK);
         h.Verify();
         EXPECT_TRUE(frmPassword->Visible());
@@ -135,7 +141,7 @@ TEST_F(Login, AFifoAsTheStoreIsReportedUnreadableAndLetsNobodyIn) {
         f.txtPasswordOld.SetText("DORNEVAL");
         f.txtPasswordNew.SetText("nuova");
         f.txtConferma.SetText("nuova");
-        h.ExpectShowMessage(ChangeError);
+        h.ExpectShowMessage(ts::Fallito(kModificaPassword, StorePath(), NotAFile));
         h.Click(f.cmdOK);
         h.Verify();
         EXPECT_TRUE(f.Visible());
@@ -278,7 +284,7 @@ TEST_F(ChangePassword, FailedWriteIsReportedAndNeverAsSuccess) {
         }
     };
     Fill("vecchia", "nuova", "nuova");
-    h.ExpectShowMessage(ChangeError);
+    h.ExpectShowMessage(ts::Fallito(kModificaPassword, StorePath(), ts::kTroppoGrande));
     {
         Limit limit;
         h.Click(frmCambiaPassword->cmdOK);
@@ -293,18 +299,21 @@ TEST_F(ChangePassword, UnreadableStoreGivesTheChangeErrorAndKeepsTheTexts) {
     struct Store {
         const char* what;
         std::function<void()> make;
+        std::string message;
     } stores[] = {
-        {"pair not hexadecimal", [&] { WriteStore("[Accesso]\r\nValore=57 9\r\n"); }},
+        {"pair not hexadecimal", [&] { WriteStore("[Accesso]\r\nValore=57 9\r\n"); },
+         ts::Fallito(kModificaPassword, StorePath(), Damaged, ts::RipristinoStore(h.DataFolder()))},
         {"not a file",
          [&] {
              rtl::DeleteFile(StorePath());
              std::filesystem::create_directory(StorePath());
-         }},
+         },
+         ts::Fallito(kModificaPassword, StorePath(), NotAFile)},
     };
     for (auto& st : stores) {
         st.make();
         Fill("vecchia", "nuova", "nuova");
-        h.ExpectShowMessage(ChangeError);
+        h.ExpectShowMessage(st.message);
         h.Click(frmCambiaPassword->cmdOK);
         h.Verify();
         EXPECT_TRUE(frmCambiaPassword->Visible()) << st.what;
@@ -313,12 +322,13 @@ TEST_F(ChangePassword, UnreadableStoreGivesTheChangeErrorAndKeepsTheTexts) {
     }
 }
 
-// A missing store is reported as unreadable, not as a wrong old password,
-// and is never created.
+// A missing store is reported as missing, to be restored from a backup, not
+// as a wrong old password, and is never created.
 TEST_F(ChangePassword, MissingStoreGivesTheChangeErrorAndIsNeverCreated) {
     rtl::DeleteFile(StorePath());
     Fill("vecchia", "nuova", "nuova");
-    h.ExpectShowMessage(ChangeError);
+    h.ExpectShowMessage(
+        ts::Fallito(kModificaPassword, StorePath(), Missing, ts::RipristinoStore(h.DataFolder())));
     h.Click(frmCambiaPassword->cmdOK);
     h.Verify();
     EXPECT_TRUE(frmCambiaPassword->Visible());

@@ -9,6 +9,7 @@
 #include "shell_fixture.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/FolderContents.h"
 #include "tests/support/ShellMessages.h"
 
@@ -73,8 +74,8 @@ using PrimoAvvioLogin = ShellTest;
 // alone, with the first-access store, as it does for an empty folder named;
 // the login then takes DORNEVAL. A folder that holds the store, or archives,
 // settings, photo and attachment folders without it, is left as it was: the
-// login says that the store cannot be read, and the password is never
-// reset.
+// login says that the store is missing and is restored from a backup, and
+// the password is never reset.
 TEST_F(PrimoAvvioLogin, GivesANewFolderTheStoreAndLeavesAFolderWithData) {
     ts::CartellaPrivata base;
     ASSERT_FALSE(base.path.empty());
@@ -100,7 +101,7 @@ TEST_F(PrimoAvvioLogin, GivesANewFolderTheStoreAndLeavesAFolderWithData) {
         const char* caso;
         rtl::DataFolderChoice dati;
         std::vector<std::string> nomi; // what the folder holds after
-        std::string password;          // that the login takes; empty: the store cannot be read
+        std::string password;          // that the login takes; empty: the store is missing
     } casi[] = {
         {"the default, missing", Scelta(O::Default, predefinita), {"unins000.dll"}, "DORNEVAL"},
         {"the default, there", Scelta(O::Default, predefinita), {"unins000.dll"}, "DORNEVAL"},
@@ -118,7 +119,12 @@ TEST_F(PrimoAvvioLogin, GivesANewFolderTheStoreAndLeavesAFolderWithData) {
         rtl::SetDataFolderForTesting(c.dati.folder);
         frmPassword->MostraVuota();
         h.Type(*frmPassword, c.password.empty() ? "DORNEVAL" : c.password);
-        if (c.password.empty()) h.ExpectShowMessage(ts::kLetturaPassword);
+        // A folder with data and no store: the store is lost, and restored
+        // from a backup.
+        if (c.password.empty())
+            h.ExpectShowMessage(ts::Fallito(ts::kLetturaPassword, c.dati.folder + "unins000.dll",
+                                            "Il file o la cartella non esiste.",
+                                            ts::RipristinoStore(c.dati.folder)));
         h.Click(frmPassword->cmdOK);
         h.Verify();
         EXPECT_EQ(frmAvvio->Visible(), !c.password.empty()) << c.caso;

@@ -1,24 +1,31 @@
 #pragma once
 // The planner's messages for a file it cannot read, write or lock, as a
-// user reads them: each names the file.
+// user reads them: each names the file and the cause.
 #include <string>
+#include <string_view>
+
+#include "tests/support/FileMessages.h"
 
 namespace pt {
 
-inline std::string NonAccessibile(const std::string& file) {
-    return "Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di lettura sul file \"" +
-           file + "\".";
+// The advice of a refused access, for a reading and for a writing.
+inline constexpr std::string_view kPrivilegiLettura =
+    "Accertarsi di possedere i privilegi di lettura sul file.";
+inline constexpr std::string_view kPrivilegiScrittura =
+    "Accertarsi di possedere i privilegi di scrittura sul file.";
+
+inline std::string NonAccessibile(const std::string& file, std::string_view causa,
+                                  std::string_view rimedio = {}) {
+    return ts::Fallito("Attenzione: il sistema non permette di accedere alle prenotazioni del veicolo.", file,
+                       causa, rimedio);
 }
-inline std::string NonSalvate(const std::string& file) {
-    return "Attenzione: le prenotazioni non sono state salvate.\n\r\n\r"
-           "Accertarsi di possedere i privilegi di scrittura sul file \"" +
-           file + "\" e che il disco non sia pieno.";
+inline std::string NonSalvate(const std::string& file, std::string_view causa,
+                              std::string_view rimedio = {}) {
+    return ts::Fallito("Attenzione: le prenotazioni non sono state salvate.", file, causa, rimedio);
 }
 // Held by another workstation.
 inline std::string InUso(const std::string& file) {
-    return "Attenzione: il file \"" + file +
-           "\" è in uso da un'altra postazione di lavoro.\n\r\n\rRiprovare tra qualche istante.";
+    return ts::InUso(file);
 }
 
 } // namespace pt

@@ -13,6 +13,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Text.h"
 #include "shell/Avvio.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/Harness.h"
 #include "tests/support/ReadBack.h"
 #include "tests/support/StartMenu.h"

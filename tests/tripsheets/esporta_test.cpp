@@ -155,8 +155,7 @@ TEST_F(ExportTest, NoKeepsTheEarlierFileAndAFailureIsReported) {
     rtl::DeleteFile(Path("Fogli_di_Marcia.xls"));
     rtl::CreateFolders(Path("Fogli_di_Marcia.xls"));
     h.ExpectMessage(ui::DialogType::Confirmation, kDomanda, ui::Answer::Yes);
-    h.ExpectShowMessage("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                        "Accertarsi che il file di Excel non sia già aperto.");
+    h.ExpectShowMessage(ts::NonUnFile(ts::kEsportazione, Path("Fogli_di_Marcia.xls")));
     h.Click(w.cmdEsporta);
     h.Verify();
     EXPECT_TRUE(h.ShellOpened().empty());

@@ -338,12 +338,12 @@ TEST_F(SheetTest, AccessFailuresAndTheirKinds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cmd);
         fogli.lblPosizione.SetText("");
-        h.ExpectMessage(c.type, tt::kErroreArchivio);
+        h.ExpectMessage(c.type, ts::NonUnFile(ts::kAccessoArchivio, ArchivePath()));
         h.Click(fogli.Get<ui::Picture>(c.cmd));
         h.Verify();
     }
     FillRequired();
-    h.ExpectMessage(ui::DialogType::Warning, tt::kErroreArchivio);
+    h.ExpectMessage(ui::DialogType::Warning, ts::NonUnFile(ts::kAccessoArchivio, ArchivePath()));
     h.Click(fogli.cmdSalva);
     h.Verify();
     EXPECT_EQ(fogli.lblPosizione.Text(), "");

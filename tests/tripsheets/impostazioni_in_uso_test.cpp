@@ -12,6 +12,7 @@
 #include "common/Archive.h"
 #include "platform/rtl/Files.h"
 #include "tests/support/Bounded.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/LockHolder.h"
 #include "tests/tripsheets/TripSheet.h"
 #include "tripsheets/FoglioRec.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const std::string kInUso(common::kMsgFileInUso);
 const std::string kImpostazioni = "[Fogli di Marcia]\r\nUfficio Emittente=Sede\r\n"
                                   "[Numerazione Fogli di Marcia]\r\nInizio=100\r\n";
 
@@ -36,6 +36,8 @@ protected:
         rtl::ResetLockWait();
     }
     std::string Settings() const { return Path("Fogli_di_Marcia.ini"); }
+    // What an action says while another workstation holds the settings.
+    std::string InUso() const { return ts::InUso(Settings()); }
     std::unique_ptr<ts::LockHolder> Blocca() const {
         return std::make_unique<ts::LockHolder>(Settings(), ts::LockHolder::Kind::Settings);
     }
@@ -66,7 +68,7 @@ TEST_F(ImpostazioniInUso, TheNumberingDialogDoesNotOpenOnAStartItCannotRead) {
     const auto blocco = Blocca();
     ts::Bounded(
         [&] {
-            h.ExpectShowMessage(kInUso);
+            h.ExpectShowMessage(InUso());
             const auto inizio = std::chrono::steady_clock::now();
             EXPECT_EQ(Attese([&] { h.Click(fogli.cmdNumerazione); }), 1);
             EXPECT_LE(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(6));
@@ -87,7 +89,7 @@ TEST_F(ImpostazioniInUso, EachActionWaitsAndSaysAtMostOnce) {
     AddSheet({{"NumFoglio", "100"}});
     {
         const auto blocco = Blocca();
-        h.ExpectShowMessage(kInUso);
+        h.ExpectShowMessage(InUso());
         EXPECT_EQ(Attese([&] { Apri(); }), 1);
         EXPECT_FALSE(fogli.Visible());
         EXPECT_TRUE(menu.Visible());
@@ -104,7 +106,7 @@ TEST_F(ImpostazioniInUso, EachActionWaitsAndSaysAtMostOnce) {
         EXPECT_EQ(d.txtInizio.Text(), "100");
         const auto blocco = Blocca();
         d.txtInizio.SetText("250");
-        h.ExpectShowMessage(kInUso);
+        h.ExpectShowMessage(InUso());
         EXPECT_EQ(Attese([&] { h.Click(d.btnApplica); }), 1);
         EXPECT_TRUE(d.Visible());
         h.Click(d.btnAnnulla);
@@ -114,15 +116,15 @@ TEST_F(ImpostazioniInUso, EachActionWaitsAndSaysAtMostOnce) {
     {
         const auto blocco = Blocca();
         h.OnModal<TfrmNumerazione>([&](TfrmNumerazione&) { ADD_FAILURE() << "the dialog opened"; });
-        h.ExpectShowMessage(kInUso);
+        h.ExpectShowMessage(InUso());
         EXPECT_EQ(Attese([&] { h.Click(fogli.cmdNumerazione); }), 1);
 
-        h.ExpectMessage(ui::DialogType::Error, kInUso);
+        h.ExpectMessage(ui::DialogType::Error, InUso());
         EXPECT_EQ(Attese([&] { h.Click(fogli.cmdNuovo); }), 1);
         EXPECT_EQ(fogli.txtNumFoglio.Text(), "");
 
         fogli.txtUfficio.SetText("Sede di Bari");
-        h.ExpectShowMessage(kInUso);
+        h.ExpectShowMessage(InUso());
         EXPECT_EQ(Attese([&] { h.Click(fogli.cmdEsci); }), 1);
         EXPECT_FALSE(fogli.Visible());
         EXPECT_TRUE(avvio.Visible());

@@ -117,7 +117,7 @@ TEST_F(SettingsFileTest, AFifoAsTheSettingsFileIsReportedAndNeverWaitedOn) {
         EXPECT_EQ(fogli.Focused(), &fogli.txtNumFoglio);
         ASSERT_EQ(::mkfifo(Settings().c_str(), 0600), 0);
 
-        h.ExpectMessage(ui::DialogType::Error, tt::kErroreArchivio);
+        h.ExpectMessage(ui::DialogType::Error, ts::NonUnFile(ts::kAccessoArchivio, Settings()));
         h.Click(fogli.cmdNuovo);
         h.Verify();
         EXPECT_EQ(fogli.txtNumFoglio.Text(), "");

@@ -83,7 +83,7 @@ TEST_F(ListTest, OpenListOverAnUnreadableArchiveIsReported) {
     rtl::CreateFolders(ArchivePath());
     TfrmRiepAperti w(h.app, &fogli, &fogli);
     w.ImpostaArchivio(OpenArchive());
-    h.ExpectShowMessage(tt::kErroreArchivio);
+    h.ExpectShowMessage(ts::NonUnFile(ts::kAccessoArchivio, ArchivePath()));
     w.Show();
     h.Verify();
     EXPECT_EQ(w.lstRecords.Count(), 0u);
@@ -282,7 +282,7 @@ TEST_F(SearchTest, MissingArchiveGivesZero) {
 TEST_F(SearchTest, UnreadableArchiveIsReported) {
     rtl::CreateFolders(ArchivePath());
     Open();
-    h.ExpectShowMessage(tt::kErroreArchivio);
+    h.ExpectShowMessage(ts::NonUnFile(ts::kAccessoArchivio, ArchivePath()));
     Search({});
     EXPECT_TRUE(w.panAvvio.Visible());
     EXPECT_FALSE(w.panContainer.Visible());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "drivers/Anagrafica.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/ReadBack.h"
 #include "tests/vehicles/VehicleCard.h"
 #include "vehicles/AllegaCartella.h"
@@ -100,7 +101,8 @@ TEST_F(AttachTest, FailedCopyKeepsThePreviousNameAndSaysSo) {
         "Attenzione: non è stato possibile copiare il file nella cartella dei documenti allegati.";
     dlg->txtFile01.SetText("vecchio.pdf");
     h.ExpectOpenFile(Path("altrove/non-esiste.pdf"));
-    h.ExpectMessage(ui::DialogType::Warning, kCopiaFallita);
+    h.ExpectMessage(ui::DialogType::Warning, ts::Fallito(kCopiaFallita, Path("altrove/non-esiste.pdf"),
+                                                         "Il file o la cartella non esiste."));
     h.Click(dlg->btnSfoglia01);
     h.Verify();
     EXPECT_EQ(dlg->txtFile01.Text(), "vecchio.pdf");
@@ -110,7 +112,8 @@ TEST_F(AttachTest, FailedCopyKeepsThePreviousNameAndSaysSo) {
     std::filesystem::remove_all(Path("Documenti_Allegati"));
     rtl::WriteWholeFile(Path("Documenti_Allegati"), "not a folder");
     h.ExpectOpenFile(Source("libretto.pdf", "PDF"));
-    h.ExpectMessage(ui::DialogType::Warning, kCopiaFallita);
+    h.ExpectMessage(ui::DialogType::Warning, ts::Fallito(kCopiaFallita, Path("Documenti_Allegati/"),
+                                                         "Esiste già un file con questo nome."));
     h.Click(dlg->btnSfoglia02);
     h.Verify();
     EXPECT_EQ(dlg->txtFile02.Text(), "");

@@ -11,6 +11,7 @@
 #include "platform/report/Report.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/Layout.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Outputs.h"
 #include "tests/support/ReadBack.h"
@@ -98,7 +99,7 @@ TEST(CostSheet, AnUnreadableCostFileIsReported) {
         rtl::CreateFolders(h.DataFolder() + "Costi_Veicolo_4.pro");
         TfrmAllegaExcel w(h.app, &scheda.form);
         scheda.Consegna(w);
-        h.ExpectShowMessage(std::string(common::kMsgAccessoArchivio));
+        h.ExpectShowMessage(ts::NonUnFile(ts::kAccessoArchivio, h.DataFolder() + "Costi_Veicolo_4.pro"));
         w.Show();
         h.Verify();
         EXPECT_EQ(w.lstRecords.Count(), 0u);
@@ -380,7 +381,9 @@ TEST(CostSheet, AccessFailureOnSaveIsReported) {
     h.Click(w.btnAggiungi);
     Compila(h, w, {"05/03/2026", "Bollo", "A", "B", "1"});
     w.lblFile.SetText(h.DataFolder() + "manca/Costi.pro");
-    h.ExpectMessage(ui::DialogType::Warning, std::string(common::kMsgAccessoArchivio));
+    h.ExpectMessage(ui::DialogType::Warning,
+                    ts::Fallito(ts::kAccessoArchivio, h.DataFolder() + "manca/Costi.pro",
+                                "Il file o la cartella non esiste."));
     h.Click(w.btnSalva);
     EXPECT_EQ(w.lblPosizione.Text(), "");
     EXPECT_EQ(w.txtCausale.Text(), "Bollo");

@@ -10,6 +10,7 @@
 #include "platform/rtl/Text.h"
 #include "shell/Avvio.h"
 #include "tests/support/Drawing.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/StartMenu.h"
 #include "tests/vehicles/VehicleCard.h"
 #include "vehicles/AllegaCartella.h"
@@ -249,7 +250,7 @@ TEST_F(CardTest, DuplicateKeepsTheFieldsAndDropsNumberAttachmentsAndPhoto) {
 TEST_F(CardTest, SaveFailureReportsAndWritesNoPhoto) {
     rtl::CreateFolders(Path("Parco_Automezzi.pro")); // a folder where the archive should be
     FillRequired();
-    h.ExpectMessage(ui::DialogType::Error, kErroreArchivio);
+    h.ExpectMessage(ui::DialogType::Error, ts::NonUnFile(ts::kAccessoArchivio, Path("Parco_Automezzi.pro")));
     h.Click(card.cmdSalva);
     h.Verify();
     EXPECT_EQ(card.lblPosizione.Text(), "");

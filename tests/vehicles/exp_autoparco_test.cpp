@@ -11,6 +11,7 @@
 #include "platform/ui/Input.h"
 #include "tests/support/CardFixture.h"
 #include "tests/support/ExportFile.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/Harness.h"
 #include "tests/support/ReadBack.h"
 #include "tests/support/Windows.h"
@@ -180,8 +181,7 @@ TEST(VehicleExport, NoKeepsTheEarlierFileAndAFailureIsReported) {
     rtl::DeleteFile(h.DataFolder() + "Parco_Automezzi.xls");
     rtl::CreateFolders(h.DataFolder() + "Parco_Automezzi.xls"); // cannot be written as a file
     h.ExpectMessage(ui::DialogType::Confirmation, kDomanda, ui::Answer::Yes);
-    h.ExpectShowMessage("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                        "Accertarsi che il file di Excel non sia già aperto.");
+    h.ExpectShowMessage(ts::NonUnFile(ts::kEsportazione, h.DataFolder() + "Parco_Automezzi.xls"));
     h.Click(w.cmdEsporta);
     EXPECT_TRUE(w.Visible());
     EXPECT_TRUE(h.ShellOpened().empty());

@@ -14,6 +14,7 @@
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/Drawing.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/ReadBack.h"
 #include "tests/vehicles/VehicleCard.h"
@@ -70,10 +71,10 @@ protected:
     }
     bool ShowsPlaceholder() const { return card.imgFoto.Bitmap() == card.imgBianco.Bitmap(); }
     // "Salva" of a card whose photo cannot be stored: the card's message,
-    // then the photo warning.
-    void SaveWithoutPhoto(const std::string& expected) {
+    // then the photo warning `photo`.
+    void SaveWithoutPhoto(const std::string& expected, const std::string& photo) {
         h.ExpectMessage(ui::DialogType::Information, expected);
-        h.ExpectMessage(ui::DialogType::Warning, kFotoNonSalvata);
+        h.ExpectMessage(ui::DialogType::Warning, photo);
         h.Click(card.cmdSalva);
         h.Verify();
     }
@@ -204,11 +205,13 @@ TEST_F(PhotoTest, APhotoThatCannotBeStoredIsSaidAndTheCardKeepsIt) {
     const struct {
         const char* what;
         std::function<void(const std::string&)> block;
+        const char* why; // the cause, as the message says it
     } places[] = {
-        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
-        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, nullptr},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, nullptr},
         {"link to nothing",
-         [&](const std::string& p) { std::filesystem::create_symlink(Path("altrove.jpg"), p); }},
+         [&](const std::string& p) { std::filesystem::create_symlink(Path("altrove.jpg"), p); },
+         "Il collegamento porta a un file che non esiste."},
     };
     ts::Bounded([&] { // a FIFO must never be waited on
         int numero = 0;
@@ -219,8 +222,10 @@ TEST_F(PhotoTest, APhotoThatCannotBeStoredIsSaidAndTheCardKeepsIt) {
             h.Click(card.cmdNuovo);
             LoadPicture(Fixture("foto.bmp", BmpFile(8, 4, 200, 30, 30)));
             FillRequired("Tipo " + std::to_string(numero));
-            SaveWithoutPhoto(vt::kInserita);
-            SaveWithoutPhoto(vt::kModificata);
+            const std::string photo = place.why ? ts::Fallito(kFotoNonSalvata, Photo(numero), place.why)
+                                                : ts::NonUnFile(kFotoNonSalvata, Photo(numero));
+            SaveWithoutPhoto(vt::kInserita, photo);
+            SaveWithoutPhoto(vt::kModificata, photo);
             EXPECT_EQ(card.lblPosizione.Text(), std::to_string(numero));
             EXPECT_EQ(card.imgFoto.Bitmap()->width, 8);
             EXPECT_FALSE(std::filesystem::is_regular_file(Photo(numero)));
@@ -259,7 +264,9 @@ TEST_F(PhotoTest, APhotoOnAFullDiskIsSaid) {
         }
         card.imgFoto.SetBitmap(std::make_shared<const img::Bitmap>(rumore));
         FillRequired();
-        SaveWithoutPhoto(vt::kInserita);
+        SaveWithoutPhoto(vt::kInserita, montato ? ts::Fallito(kFotoNonSalvata, Photo(1), ts::kDiscoPieno,
+                                                              ts::kLiberareSpazio)
+                                                : ts::Fallito(kFotoNonSalvata, Photo(1), ts::kTroppoGrande));
         EXPECT_EQ(card.imgFoto.Bitmap()->width, 200);
         EXPECT_FALSE(std::filesystem::exists(Photo(1)));
         EXPECT_EQ(rtl::ListFiles(Path("Autoparco")),

@@ -13,6 +13,7 @@
 #include "platform/report/Report.h"
 #include "platform/rtl/Files.h"
 #include "shell/Avvio.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Outputs.h"
 #include "tests/support/ReadBack.h"
@@ -152,7 +153,9 @@ TEST(Deadlines, AnUnreadableArchiveIsReportedInEveryList) {
         TfrmScadBollo bollo(h.app);
         for (TfrmListaScadenze* w :
              std::initializer_list<TfrmListaScadenze*>{&revisione, &tagliando, &assicurazione, &bollo}) {
-            h.ExpectShowMessage(std::string(common::kMsgAccessoArchivio));
+            h.ExpectShowMessage(
+                link ? ts::Fallito(ts::kAccessoArchivio, archivio, "Il file o la cartella non esiste.")
+                     : ts::NonUnFile(ts::kAccessoArchivio, archivio));
             w->Show();
             h.Verify();
             EXPECT_EQ(w->lstRecords.Count(), 0u);

@@ -12,6 +12,7 @@
 #include "platform/image/Image.h"
 #include "platform/rtl/Files.h"
 #include "tests/support/Drawing.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/Harness.h"
 #include "tests/support/PeakMemory.h"
 #include "vehicles/Slideshow_Automezzi.h"
@@ -133,9 +134,10 @@ TEST(SlideShow, AccessFailureIsReportedWithTheShowPaused) {
     TfrmSlideshow_Automezzi w(h.app);
     h.timer = &w.Timer;
     w.Show();
-    h.ExpectMessage(ui::DialogType::Error, std::string(common::kMsgAccessoArchivio));
+    const std::string accesso = ts::NonUnFile(ts::kAccessoArchivio, h.DataFolder() + "Parco_Automezzi.pro");
+    h.ExpectMessage(ui::DialogType::Error, accesso);
     h.Advance(6000);
-    h.ExpectMessage(ui::DialogType::Error, std::string(common::kMsgAccessoArchivio));
+    h.ExpectMessage(ui::DialogType::Error, accesso);
     h.Advance(6000);
     EXPECT_EQ(h.attivoDuranteMessaggio, (std::vector<bool>{false, false}));
     EXPECT_TRUE(w.Timer.Enabled());

@@ -15,6 +15,7 @@
 #include "platform/rtl/Files.h"
 #include "tests/support/CardFixture.h"
 #include "tests/support/Drawing.h"
+#include "tests/support/FileMessages.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Outputs.h"
 #include "vehicles/Autoparco.h"
@@ -146,7 +147,7 @@ TEST(VehicleSearch, AccessFailureKeepsTheCriteriaPanel) {
     rtl::CreateFolders(h.DataFolder() + "Parco_Automezzi.pro"); // a folder where the archive should be
     TfrmTrovaAutomezzi w(h.app);
     w.Show();
-    h.ExpectShowMessage(std::string(common::kMsgAccessoArchivio));
+    h.ExpectShowMessage(ts::NonUnFile(ts::kAccessoArchivio, h.DataFolder() + "Parco_Automezzi.pro"));
     h.Click(w.btnCerca);
     EXPECT_TRUE(w.panAvvio.Visible());
     EXPECT_FALSE(w.panContainer.Visible());
