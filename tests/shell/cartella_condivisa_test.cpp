@@ -389,6 +389,76 @@ TEST_F(CartellaCondivisa, AFolderOfMode555ShowsEveryRecordToAPlainUserAndRefuses
     EXPECT_EQ(Cambiati(prima, Contenuto(h.DataFolder())), std::vector<std::string>{});
 }
 
+// A full disk and one that may only be read, under the change of password
+// and a vehicle card's save: each message keeps its sentence, names the
+// file and the cause, and says what mends it; none advises to reinstall the
+// program, nor, for a full disk, to look at the user's privileges. Nothing
+// changes.
+TEST_F(CartellaCondivisa, AFullOrReadOnlyDiskIsSaidWithTheFileAndTheCause) {
+    if (const std::string why = ts::MountRefused(); !why.empty()) GTEST_SKIP() << why;
+    const struct {
+        const char* nome;
+        bool pieno;
+        std::string_view causa, rimedio;
+        std::string store; // the message of the change of password
+    } dischi[] = {
+        {"full", true, ts::kDiscoPieno, ts::kLiberareSpazio,
+         ts::Fallito(ts::kModificaPassword, StorePath(), ts::kDiscoPieno, ts::kLiberareSpazio)},
+        // The store's lock file, made aside, is refused first.
+        {"read-only", false, ts::kSolaLettura, ts::kRendereScrivibile,
+         ts::Fallito(ts::kModificaPassword, StorePath(),
+                     "Il suo file di blocco \".unins000.dll.lock\" non si può usare. " +
+                         std::string(ts::kSolaLettura))},
+    };
+    for (const auto& d : dischi) {
+        SCOPED_TRACE(d.nome);
+        ts::Bounded([&] {
+            ASSERT_TRUE(ts::PrivateMounts());
+            if (d.pieno) {
+                // A small disk of the user's own, filled up once the data
+                // are on it.
+                ASSERT_TRUE(ts::MountSmall(h.DataFolder(), 256 * 1024));
+                ASSERT_EQ(::chmod(h.DataFolder().c_str(), 0700), 0);
+                StorePassword("DORNEVAL");
+                Riempi();
+                std::ofstream pieno(Path("pieno"), std::ios::binary);
+                const std::string blocco(4096, 'x');
+                while (pieno.write(blocco.data(), std::streamsize(blocco.size())) && pieno.flush()) {
+                }
+            } else {
+                Riempi();
+                ASSERT_TRUE(ts::MountReadOnly(h.DataFolder()));
+            }
+            // What the files hold: the lock files are made aside.
+            const auto dati = [&] {
+                auto c = Contenuto(h.DataFolder());
+                std::erase_if(c, [](const auto& file) { return file.first.ends_with(".lock"); });
+                return c;
+            };
+            const auto prima = dati();
+
+            // The messages are matched whole: the cause's remedy is the
+            // advice, and nothing else is said.
+            TfrmCambiaPassword& f = CambiaPassword("DORNEVAL", "NUOVA", d.store);
+            f.Close();
+
+            // A new vehicle, which the archive must grow to take.
+            TfrmAutoparco& card = *frmAutoparco;
+            card.Show();
+            h.Click(card.cmdNuovo);
+            card.txtTipo.SetText("Furgone");
+            card.txtMarca.SetText("Iveco");
+            card.txtModello.SetText("Daily");
+            card.txtTarga.SetText("CC333CC");
+            Salva(card, card.cmdSalva, ui::DialogType::Error,
+                  ts::Fallito(ts::kAccessoArchivio, Path("Parco_Automezzi.pro"), d.causa, d.rimedio));
+            EXPECT_EQ(card.lblPosizione.Text(), "");
+            card.Close();
+            EXPECT_EQ(Cambiati(prima, dati()), std::vector<std::string>{});
+        });
+    }
+}
+
 // The lock files of the settings and of the store, made by the first user of
 // the group with the umask 022 (and, as before, with mode 644): the second
 // user changes the numbering start, the office and the password.
