@@ -289,8 +289,11 @@ void RecordFile::Write(std::span<const std::uint8_t> record) {
         WriteBytesAt(fd_, reinterpret_cast<const char*>(record.data()), size_, std::uint64_t(at), path_);
     } catch (...) {
         // A record that was extending the archive is taken away again, and
-        // with it an archive that this failed first save had created.
-        if (at + static_cast<std::int64_t>(size_) > before) (void)::ftruncate(fd_, before);
+        // with it an archive that this failed first save had created. The
+        // failure that goes on is the one to report, so this undoing's own
+        // result is let go ("(void)!": the fortified C library asks for the
+        // result, which a plain "(void)" does not give away).
+        if (at + static_cast<std::int64_t>(size_) > before) (void)!::ftruncate(fd_, before);
         ForgetIfCreatedEmpty();
         throw;
     }
@@ -313,7 +316,7 @@ std::int64_t RecordFile::Append(std::span<const std::uint8_t> record) {
         // Back to the archive as it was, before the lock is released; an
         // archive that this failed first save had created goes away again.
         if (::ftruncate(fd_, before) == 0) {
-            if (!fragment.empty()) (void)::pwrite(fd_, fragment.data(), fragment.size(), at);
+            if (!fragment.empty()) (void)!::pwrite(fd_, fragment.data(), fragment.size(), at);
             (void)::fsync(fd_);
         }
         ForgetIfCreatedEmpty();
@@ -374,8 +377,8 @@ void RecordFile::Update(std::int64_t index, std::span<std::uint8_t> record,
         // The record is put back as it was, whatever failed, and an archive
         // that this failed first save had created goes away again; the
         // failure goes on.
-        if (at + static_cast<std::int64_t>(size_) > before) (void)::ftruncate(fd_, before);
-        if (!old.empty()) (void)::pwrite(fd_, old.data(), old.size(), at);
+        if (at + static_cast<std::int64_t>(size_) > before) (void)!::ftruncate(fd_, before);
+        if (!old.empty()) (void)!::pwrite(fd_, old.data(), old.size(), at);
         (void)::fsync(fd_);
         ForgetIfCreatedEmpty();
         throw;
