@@ -12,6 +12,15 @@
 #   /usr/share/doc/dorneval/{copyright,changelog.gz} (a native package)
 # Only the program is installed: tests, benchmarks and tools have no
 # install rules.
+#
+# Hardened as Debian builds its own: the release preset compiles and links
+# the program and every library of ours with the flags of dpkg-buildflags,
+# every hardening feature on (cmake/DebianFlags.cmake): the stack protector
+# (-fstack-protector-strong), fortified functions (-D_FORTIFY_SOURCE=2),
+# format checks (-Wformat -Werror=format-security), a read-only relocation
+# table bound at start (-z relro -z now), and a position-independent
+# program (the compiler's default). The program is stripped as dh_strip
+# strips one, of its symbols and of its .comment and .note sections.
 
 set(_pkg ${CMAKE_SOURCE_DIR}/cmake/package)
 set(_out ${CMAKE_BINARY_DIR}/package)
@@ -35,6 +44,19 @@ _dorneval_gzip(${_pkg}/changelog.in changelog)
 _dorneval_gzip(${_pkg}/dorneval.1 dorneval.1)
 
 install(TARGETS dorneval RUNTIME DESTINATION bin)
+# Stripped as dh_strip strips a program: its symbols, and the .comment and
+# .note sections (the compiler's and linker's names), which lintian calls
+# unneeded. CPack asks for stripping (CPACK_STRIP_FILES); CMake's own
+# strip, which runs first, keeps those sections.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/$<TARGET_FILE_NAME:dorneval>\"
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"${CMAKE_STRIP} failed on the program\")
+    endif()
+  endif()")
 install(FILES ${CMAKE_BINARY_DIR}/Guida.pdf DESTINATION share/dorneval PERMISSIONS ${_file})
 install(FILES ${CMAKE_BINARY_DIR}/dorneval.png DESTINATION share/icons/hicolor/256x256/apps
         PERMISSIONS ${_file})
