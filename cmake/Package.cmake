@@ -21,6 +21,14 @@
 # table bound at start (-z relro -z now), and a position-independent
 # program (the compiler's default). The program is stripped as dh_strip
 # strips one, of its symbols and of its .comment and .note sections.
+#
+# Reproducible: the same sources give the same .deb, byte for byte. Every
+# time stamp is the date of the changelog's latest entry (SOURCE_DATE_EPOCH,
+# cmake/Changelog.cmake): the archive members' times, which CPack takes from
+# SOURCE_DATE_EPOCH, the manual page's date and the PDF manual's; the
+# compressed documents carry none, and the compiler maps the sources'
+# folder away. The changelog's latest entry is the project's version: a new
+# version starts with its entry in cmake/package/changelog.
 
 set(_pkg ${CMAKE_SOURCE_DIR}/cmake/package)
 set(_out ${CMAKE_BINARY_DIR}/package)
@@ -31,6 +39,17 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(_file OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
+# The manual page's date, "<month> <year>" in Italian, from the changelog's latest entry.
+set(_epoch_before "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${DORNEVAL_SOURCE_DATE_EPOCH})
+string(TIMESTAMP _month "%m" UTC)
+string(TIMESTAMP _year "%Y" UTC)
+set(ENV{SOURCE_DATE_EPOCH} "${_epoch_before}")
+set(_months gennaio febbraio marzo aprile maggio giugno luglio agosto settembre ottobre novembre dicembre)
+math(EXPR _month "${_month} - 1")
+list(GET _months ${_month} _month)
+set(DORNEVAL_MAN_DATE "${_month} ${_year}")
+
 # Debian's compressed documents: gzip -9 without a name or a time stamp, so
 # the same sources give the same package.
 function(_dorneval_gzip source output)
@@ -40,7 +59,7 @@ function(_dorneval_gzip source output)
     message(FATAL_ERROR "gzip failed on ${_out}/${output}")
   endif()
 endfunction()
-_dorneval_gzip(${_pkg}/changelog.in changelog)
+_dorneval_gzip(${DORNEVAL_CHANGELOG} changelog)
 _dorneval_gzip(${_pkg}/dorneval.1 dorneval.1)
 
 install(TARGETS dorneval RUNTIME DESTINATION bin)
@@ -94,4 +113,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, fonts-dejavu-core, fonts-liberation, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${_pkg}/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# CPack's DEB generator gives every archive member the time SOURCE_DATE_EPOCH
+# names; this file, read by cpack when it packages, sets it.
+file(CONFIGURE OUTPUT ${_out}/CPackProject.cmake
+     CONTENT "set(ENV{SOURCE_DATE_EPOCH} ${DORNEVAL_SOURCE_DATE_EPOCH})\n")
+set(CPACK_PROJECT_CONFIG_FILE ${_out}/CPackProject.cmake)
 include(CPack)

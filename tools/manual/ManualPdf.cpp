@@ -8,6 +8,9 @@
 #include <cairo.h>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <pango/pangocairo.h>
 #include <stdexcept>
@@ -339,6 +342,21 @@ std::vector<TopicPlace> WriteManualPdf(const std::string& title,
         &pdf, PageWidth, PageHeight);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Dorneval");
+    // The creation date that SOURCE_DATE_EPOCH names, where the build names
+    // one, so that the same sources give the same manual; else cairo
+    // stamps the time of writing.
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        long long seconds = 0;
+        const char* end = epoch + std::strlen(epoch);
+        std::tm utc{};
+        char date[32];
+        if (auto [at, error] = std::from_chars(epoch, end, seconds);
+            error == std::errc() && at == end && *epoch) {
+            const std::time_t t = static_cast<std::time_t>(seconds);
+            if (::gmtime_r(&t, &utc) && std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc))
+                cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, date);
+        }
+    }
     cairo_t* cr = cairo_create(surface);
 
     const int pageCount = int(pager.pages.size());
