@@ -111,6 +111,8 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, fonts-dejavu-core, fonts-liberation, xdg-utils")
+# The help's "Visualizza guida in formato PDF" opens the manual in one.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS pdf-viewer)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${_pkg}/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # CPack's DEB generator gives every archive member the time SOURCE_DATE_EPOCH
