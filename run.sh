@@ -48,6 +48,12 @@ for built in build build/release; do
   fi
 done
 ./tools/install-deps.sh --run
+# A build/release made with another generator (the release preset built with
+# Make before it took Ninja) is made anew: CMake refuses to change a tree's
+# generator.
+if [ -f build/release/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' build/release/CMakeCache.txt; then
+  rm -rf build/release
+fi
 # The build is made for its owner alone to change whatever the user's umask
 # (002 leaves it to a group that may hold other accounts).
 (

@@ -22,6 +22,12 @@ if ! JOBS=$jobs ./tools/fuzz/run.sh --runs 5000 >"$log" 2>&1; then
   exit 1
 fi
 grep -E '^Done [0-9]+ runs' "$log" || true
+# A build/release made with another generator (the release preset built with
+# Make before it took Ninja) is made anew: CMake refuses to change a tree's
+# generator.
+if [ -f build/release/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' build/release/CMakeCache.txt; then
+  rm -rf build/release
+fi
 # The package, built as a workstation's is (made by its owner alone to
 # change, whatever the umask).
 (

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the benchmark programs in the release build and runs every one of
-# them, printing one table (also kept in build/release/bench/table.txt; what
-# the programs say on the side goes to build/release/bench/run.log).
+# Builds the benchmark programs (the bench preset: the release build with
+# them, in build/bench) and runs every one of them, printing one table (also
+# kept in build/bench/bench/table.txt; what the programs say on the side goes
+# to build/bench/bench/run.log).
 #
 #   bench/run.sh [folder]        folder: where the data files go ($TMPDIR or /tmp)
 #   BENCH_LARGE=1 bench/run.sh   adds 1,000,000 vehicles and transits
@@ -15,9 +16,9 @@ cd "$(dirname "$0")/.."
 programs=(fleet drivers gate tripsheets planner list_build record_file report grid desktop)
 targets=(bench_parallel)
 for p in "${programs[@]}"; do targets+=("bench_$p"); done
-cmake --preset release >/dev/null || exit 1
-cmake --build --preset release -j "${BENCH_JOBS:-4}" --target "${targets[@]}" >/dev/null || exit 1
-bin=build/release/bench
+cmake --preset bench >/dev/null || exit 1
+cmake --build --preset bench -j "${BENCH_JOBS:-4}" --target "${targets[@]}" >/dev/null || exit 1
+bin=build/bench/bench
 table=$bin/table.txt
 log=$bin/run.log
 : >"$log"

@@ -25,14 +25,16 @@ runtime=(
   qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation xdg-utils
 )
 build=(
-  build-essential cmake pkg-config
+  # the compiler, CMake, and Ninja, which the release preset builds with
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libjpeg62-turbo-dev libpng-dev
   # ACLs of the shared data folder
   libacl1-dev
   # the manual (cairo, Pango)
   libcairo2-dev libpango1.0-dev
-  # the Debian package: dpkg-shlibdeps, and file, which CPack uses to find
-  # the programs to strip and examine
+  # the Debian package: dpkg-buildflags (the release build's flags),
+  # dpkg-parsechangelog (its dates), dpkg-shlibdeps, and file, which CPack
+  # uses to find the programs to strip and examine
   dpkg-dev file
 )
 testing=(
