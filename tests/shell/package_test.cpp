@@ -1,12 +1,15 @@
 // The Debian package that the release build made (./test.sh builds it before
 // the tests): Debian's name; Depends that hold every run-time package of
-// tools/install-deps.sh and no build or test package; no error from lintian;
-// every file root's and none writable by the group or others; the machine's
-// record of the data folder a conffile of comments only; and the menu entry
-// it installs accepted by the validator. Without the package the tests are
-// skipped, saying how to build it, except under CI (CI=true), where they
-// fail.
+// tools/install-deps.sh and no build or test package, and a PDF viewer
+// recommended; no error, no hardening gap and no unneeded section from
+// lintian; a program hardened as Debian's are; the same bytes when packaged
+// again; every file root's and none writable by the group or others; the
+// machine's record of the data folder a conffile of comments only; and the
+// menu entry it installs accepted by the validator. Without the package the
+// tests are skipped, saying how to build it, except under CI (CI=true),
+// where they fail.
 #include "tests/support/Accounts.h"
+#include "tests/support/CartellaCustodita.h"
 #include "tests/support/FolderContents.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,7 +36,7 @@ const std::string kSources = DORNEVAL_SOURCE_DIR;
 // Runs a command and returns what it writes on its standard output (the
 // error stream joins it); `status` gets its exit status.
 std::string Output(const std::vector<std::string>& argv, int* status = nullptr) {
-    ts::CartellaPrivata cartella;
+    ts::CartellaCustodita cartella;
     const std::string out = cartella.path + "out";
     std::string errors;
     std::vector<std::string> shell = {"sh", "-c", "out=$1; shift; exec \"$@\" >\"$out\" 2>&1", "sh", out};
@@ -141,14 +145,79 @@ TEST_F(Package, DependsHoldTheRunTimePackagesOnly) {
     }
 }
 
+// A PDF viewer, which the help's manual needs, recommended by Debian's
+// virtual package: apt brings one where none is, and installs the package
+// without one.
+TEST_F(Package, RecommendsAPdfViewer) {
+    EXPECT_EQ(Output({"dpkg-deb", "-f", kPackage, "Recommends"}), "pdf-viewer\n");
+}
+
 // Debian's checker finds no error in it: it ends with status 0 (1 for an
-// error found, 2 when it could not check) and prints no "E:" line.
-TEST_F(Package, LintianFindsNoError) {
+// error found, 2 when it could not check) and prints no "E:" line. Nor, with
+// its informational tags, any gap in the program's hardening
+// (hardening-no-bindnow, hardening-no-fortify-functions, ...) or a section
+// that stripping should have removed. Its temporary files go to a private
+// folder, which goes with the test.
+TEST_F(Package, LintianFindsNoErrorNorHardeningGap) {
+    ts::CartellaCustodita temporanea;
+    ASSERT_FALSE(temporanea.path.empty());
     int status = 0;
-    const std::string said = Output({"lintian", "--no-cfg", kPackage}, &status);
+    const std::string said =
+        Output({"env", "TMPDIR=" + temporanea.path, "lintian", "--no-cfg", "-I", kPackage}, &status);
     EXPECT_EQ(status, 0) << said;
-    for (const std::string& line : Lines(said))
+    for (const std::string& line : Lines(said)) {
         EXPECT_NE(line.rfind("E: ", 0), 0u) << said;
+        EXPECT_EQ(line.find(" hardening-"), std::string::npos) << said;
+        EXPECT_EQ(line.find(" binary-has-unneeded-section"), std::string::npos) << said;
+    }
+}
+
+// The program as Debian's build flags and dh_strip make one: bound at start
+// (BIND_NOW) in a read-only relocation table (GNU_RELRO), the stack
+// protector's and the fortified functions' checks among its imports, and no
+// .comment section.
+TEST_F(Package, TheProgramIsHardened) {
+    ts::CartellaCustodita cartella;
+    ASSERT_FALSE(cartella.path.empty());
+    const std::string program = cartella.path + "dorneval";
+    int status = 0;
+    const std::string said =
+        Output({"sh", "-c", "dpkg-deb --fsys-tarfile \"$1\" | tar -xOf - ./usr/bin/dorneval >\"$2\"", "sh",
+                kPackage, program},
+               &status);
+    ASSERT_EQ(status, 0) << said;
+
+    const std::string dynamic = Output({"readelf", "-d", "-W", program});
+    EXPECT_TRUE(std::regex_search(dynamic, std::regex(R"(\(FLAGS\)\s+BIND_NOW)"))) << dynamic;
+    EXPECT_TRUE(std::regex_search(dynamic, std::regex(R"(\(FLAGS_1\)\s+Flags:.* NOW)"))) << dynamic;
+    const std::string segments = Output({"readelf", "-l", "-W", program});
+    EXPECT_NE(segments.find("GNU_RELRO"), std::string::npos) << segments;
+
+    const std::string symbols = Output({"readelf", "--dyn-syms", "-W", program});
+    EXPECT_TRUE(std::regex_search(symbols, std::regex(R"( __stack_chk_fail\b)"))) << symbols;
+    EXPECT_TRUE(std::regex_search(symbols, std::regex(R"( __(?!stack_)\w+_chk\b)"))) << symbols;
+
+    const std::string sections = Output({"readelf", "-S", "-W", program});
+    EXPECT_NE(sections.find(" .dynsym "), std::string::npos) << sections; // the listing is read
+    EXPECT_EQ(sections.find(" .comment "), std::string::npos) << sections;
+}
+
+// Packaged a second time from the same build, into a private folder, it is
+// the same file byte for byte: nothing in it carries the time of packaging.
+TEST_F(Package, PackagingAgainGivesTheSameBytes) {
+    const std::string config = fs::path(kPackage).parent_path().string() + "/CPackConfig.cmake";
+    if (!fs::exists(config)) GTEST_SKIP() << "no " << config << " beside the package: it was not built here";
+    const std::string first = ts::Leggi(kPackage);
+    ASSERT_FALSE(first.empty());
+    ts::CartellaCustodita cartella;
+    ASSERT_FALSE(cartella.path.empty());
+    int status = 0;
+    const std::string said = Output({DORNEVAL_CPACK, "--config", config, "-B", cartella.path}, &status);
+    ASSERT_EQ(status, 0) << said;
+    const std::string again = ts::Leggi(cartella.path + fs::path(kPackage).filename().string());
+    ASSERT_FALSE(again.empty()) << said;
+    EXPECT_TRUE(again == first) << "packaged again, " << kPackage << " differs (" << again.size()
+                                << " bytes against " << first.size() << ")";
 }
 
 // Every file and folder root's, none writable by the group or others,
@@ -188,7 +257,7 @@ TEST_F(Package, FilesAreRootsAndWritableByRootAlone) {
 // that names no folder (comment lines only), so the default stays until the
 // administrator writes one.
 TEST_F(Package, ContentsAsAWorkstationGetsThem) {
-    ts::CartellaPrivata cartella;
+    ts::CartellaCustodita cartella;
     ASSERT_FALSE(cartella.path.empty());
     const std::string root = cartella.path + "root/";
     int status = 0;
