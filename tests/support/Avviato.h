@@ -7,7 +7,9 @@
 //   avviato.Attendi([&] { return avviato.Errori().find("...") != std::string::npos; });
 //   const std::optional<int> stato = avviato.Fine();   // as waitpid gives it
 #include "tests/support/Accounts.h"
+#include "tests/support/CartellaCustodita.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -26,13 +28,23 @@ class Avviato {
 public:
     // Starts `argv` as the user `uid` of the group `gid` (the test's own
     // user stays as it is), in `folder`, with only the environment `env`
-    // (and the sanitizers' options and PATH of the test).
+    // (and the sanitizers' options and PATH of the test, and a run-time
+    // folder of its own).
     Avviato(const std::vector<std::string>& argv, uid_t uid, gid_t gid, const std::string& folder,
             std::vector<std::string> env) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return;
         for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "PATH"})
             if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
+        // Qt keeps its run-time files in XDG_RUNTIME_DIR, and without one
+        // makes runtime-<user> in the temporary folder and leaves it there:
+        // unless the test names one, the program gets a folder of its user's
+        // that goes with this object.
+        const bool named = std::any_of(
+            env.begin(), env.end(), [](const std::string& v) { return v.starts_with("XDG_RUNTIME_DIR="); });
+        if (!named && !runtime_.path.empty() && ::chown(runtime_.path.c_str(), uid, gid) == 0 &&
+            ::chmod(runtime_.path.c_str(), 0700) == 0)
+            env.push_back("XDG_RUNTIME_DIR=" + runtime_.path.substr(0, runtime_.path.size() - 1));
         std::fflush(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -127,6 +139,7 @@ private:
         return true;
     }
 
+    CartellaCustodita runtime_; // the program's XDG_RUNTIME_DIR
     pid_t pid_ = -1;
     std::optional<int> status_;
     int err_ = -1;
