@@ -22,7 +22,12 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
   -DDORNEVAL_FUZZ=ON -DDORNEVAL_SANITIZE=ON -DDORNEVAL_WERROR=ON -DDORNEVAL_QT=OFF -DDORNEVAL_TESTS=OFF \
   -DDORNEVAL_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_picture
-corpus=$(mktemp -d)
+# The corpus the run grows lies in the build folder, made anew each run and
+# removed after it, so that nothing is left in the temporary folder, even by
+# a killed run.
+corpus="$build/corpus"
+rm -rf "$corpus"
+mkdir "$corpus"
 trap 'rm -rf "$corpus"' EXIT
 cp "$root"/tests/platform/image/hostile/*.jpg "$root"/tests/platform/image/hostile/*.png \
    "$root"/tests/platform/image/hostile/*.bmp "$corpus"/
