@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 std::string ValidateDesktopEntry(const std::string& path); // desktop_entry_test.cpp
@@ -204,9 +205,14 @@ TEST_F(Package, TheProgramIsHardened) {
 
 // Packaged a second time from the same build, into a private folder, it is
 // the same file byte for byte: nothing in it carries the time of packaging.
+// (Packaging also writes the list of what it installed into the build
+// folder, so it needs an account that may write there.)
 TEST_F(Package, PackagingAgainGivesTheSameBytes) {
-    const std::string config = fs::path(kPackage).parent_path().string() + "/CPackConfig.cmake";
+    const std::string build = fs::path(kPackage).parent_path().string();
+    const std::string config = build + "/CPackConfig.cmake";
     if (!fs::exists(config)) GTEST_SKIP() << "no " << config << " beside the package: it was not built here";
+    if (::access(build.c_str(), W_OK) != 0)
+        GTEST_SKIP() << "packaging writes into " << build << ", which this account may not write";
     const std::string first = ts::Leggi(kPackage);
     ASSERT_FALSE(first.empty());
     ts::CartellaCustodita cartella;
