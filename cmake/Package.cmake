@@ -27,8 +27,12 @@
 # cmake/Changelog.cmake): the archive members' times, which CPack takes from
 # SOURCE_DATE_EPOCH, the manual page's date and the PDF manual's; the
 # compressed documents carry none, and the compiler maps the sources'
-# folder away. The changelog's latest entry is the project's version: a new
-# version starts with its entry in cmake/package/changelog.
+# folder away. One thing CPack takes from the build machine: Installed-Size
+# adds the staged folders' sizes as their filesystem gives them, so the same
+# bytes need build folders on the same kind of filesystem (ext4's folders
+# are 4 KiB each, tmpfs's smaller). The changelog's latest entry is the
+# project's version: a new version starts with its entry in
+# cmake/package/changelog.
 
 set(_pkg ${CMAKE_SOURCE_DIR}/cmake/package)
 set(_out ${CMAKE_BINARY_DIR}/package)

@@ -203,9 +203,11 @@ TEST_F(Package, TheProgramIsHardened) {
     EXPECT_EQ(sections.find(" .comment "), std::string::npos) << sections;
 }
 
-// Packaged a second time from the same build, into a private folder, it is
-// the same file byte for byte: nothing in it carries the time of packaging.
-// (Packaging also writes the list of what it installed into the build
+// Packaged a second time from the same build, into a private folder beside
+// the first package, it is the same file byte for byte: nothing in it
+// carries the time of packaging. (Beside it, on the same filesystem: CPack
+// adds the folders' sizes, as the filesystem gives them, to Installed-Size.
+// Packaging also writes the list of what it installed into the build
 // folder, so it needs an account that may write there.)
 TEST_F(Package, PackagingAgainGivesTheSameBytes) {
     const std::string build = fs::path(kPackage).parent_path().string();
@@ -215,7 +217,7 @@ TEST_F(Package, PackagingAgainGivesTheSameBytes) {
         GTEST_SKIP() << "packaging writes into " << build << ", which this account may not write";
     const std::string first = ts::Leggi(kPackage);
     ASSERT_FALSE(first.empty());
-    ts::CartellaCustodita cartella;
+    ts::CartellaCustodita cartella(build);
     ASSERT_FALSE(cartella.path.empty());
     int status = 0;
     const std::string said = Output({DORNEVAL_CPACK, "--config", config, "-B", cartella.path}, &status);

@@ -1,6 +1,7 @@
 #pragma once
-// A private folder in the temporary folder ($TMPDIR, else /tmp) that no run
-// leaves behind: removed with its content at the object's end, and, when the
+// A private folder in the temporary folder ($TMPDIR, else /tmp), or in the
+// folder given, that no run leaves behind: removed with its content at the
+// object's end, and, when the
 // test process dies otherwise (killed, even with SIGKILL), by a guardian
 // process that waits for that death. The guardian is started through a
 // second fork in a session of its own, so that a kill of the test's process
@@ -19,10 +20,11 @@ namespace ts {
 struct CartellaCustodita {
     std::string path; // with its trailing "/"; empty when it could not be made
 
-    CartellaCustodita() {
+    explicit CartellaCustodita(const std::string& in = {}) {
         std::error_code ec;
-        std::string modello =
-            (std::filesystem::temp_directory_path(ec) / "dorneval-custodita-XXXXXX").string();
+        const std::filesystem::path parent =
+            in.empty() ? std::filesystem::temp_directory_path(ec) : std::filesystem::path(in);
+        std::string modello = (parent / "dorneval-custodita-XXXXXX").string();
         if (ec || !::mkdtemp(modello.data())) return;
         int fine[2];
         if (::pipe2(fine, O_CLOEXEC) != 0) {
