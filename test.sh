@@ -36,6 +36,14 @@ fi
   cmake --build --preset release -j "$jobs" --target package
 )
 export QT_QPA_PLATFORM=offscreen
+# Qt keeps its run-time files in XDG_RUNTIME_DIR, and without one makes
+# runtime-<user> in the temporary folder and leaves it there: without a
+# desktop session, the tests get one in the build folder.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$PWD/build/test/runtime"
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --preset test -j "$jobs"
