@@ -2,11 +2,12 @@
 # Builds the release program (with its manual and icon beside it, in
 # build/release) and starts it from the home folder. It installs nothing:
 # the program chooses its data folder itself (DORNEVAL_HOME when it is set,
-# else the folder that /etc/dorneval/CartellaDati.txt names, else
-# ~/Dorneval, made at the first start). A workstation of an office installs
-# the Debian package instead (cmake --build --preset release --target
-# package). JOBS (or CMAKE_BUILD_PARALLEL_LEVEL) sets the build jobs; all
-# processors by default.
+# else ~/Dorneval, made at the first start; a build reads no machine record,
+# only a program installed in a folder of root's reads
+# /etc/dorneval/CartellaDati.txt). A workstation of an office installs the
+# Debian package instead (cmake --build --preset release --target package).
+# JOBS (or CMAKE_BUILD_PARALLEL_LEVEL) sets the build jobs; all processors
+# by default.
 #
 # An older installation that run.sh made in the account (the program, its
 # manual, icon and record in ~/.local/share/dorneval, and its menu entry,
@@ -91,11 +92,15 @@ for place in "${places[@]}"; do
     if [ -z "$data" ]; then
       echo "run.sh: its data folder is not known (no record of it was left); it was not touched."
     elif [ "${data%/}" = "$HOME/Dorneval" ]; then
-      echo "run.sh: its data folder, $data, was not touched, and Dorneval still works on it."
+      echo "run.sh: its data folder, $data, was not touched. The program that ./run.sh builds works" \
+        "on it unless DORNEVAL_HOME names another folder; the program installed from the Debian" \
+        "package, started from the menu, works on the folder that /etc/dorneval/CartellaDati.txt" \
+        "names when it names one, else on this one."
     else
       echo "run.sh: its data folder, $data, was not touched. To keep working on it, name it:" \
         "DORNEVAL_HOME=$(printf %q "$data") ./run.sh, or have the administrator write it in" \
-        "/etc/dorneval/CartellaDati.txt for every account of the workstation."
+        "/etc/dorneval/CartellaDati.txt for every account of the workstation (the program" \
+        "installed from the Debian package reads it)."
     fi
   } >&2
 done

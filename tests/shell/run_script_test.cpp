@@ -339,7 +339,10 @@ TEST_F(RunScriptBuilds, AnOlderInstallationIsRemovedAndItsDataFolderKept) {
          true,
          false,
          "run.sh: its data folder, " + casa +
-             "/Dorneval/, was not touched, and Dorneval still works on it.\n"},
+             "/Dorneval/, was not touched. The program that ./run.sh builds works on it unless "
+             "DORNEVAL_HOME names another folder; the program installed from the Debian package, "
+             "started from the menu, works on the folder that /etc/dorneval/CartellaDati.txt names "
+             "when it names one, else on this one.\n"},
         {"XDG_DATA_HOME, on a shared folder",
          cartella.path + "xdg",
          {"XDG_DATA_HOME=" + cartella.path + "xdg"},
@@ -351,7 +354,8 @@ TEST_F(RunScriptBuilds, AnOlderInstallationIsRemovedAndItsDataFolderKept) {
              "DORNEVAL_HOME=" +
              cartella.path +
              "condivisa\\ dati/ ./run.sh, or have the administrator write it in "
-             "/etc/dorneval/CartellaDati.txt for every account of the workstation.\n"},
+             "/etc/dorneval/CartellaDati.txt for every account of the workstation (the program "
+             "installed from the Debian package reads it).\n"},
         {"no record, an entry of something else",
          casa + "/.local/share",
          {},
