@@ -5,7 +5,8 @@
 // through sudo for another account or in a clone or build folder of another
 // account; otherwise it builds the program and starts it from the home
 // folder, naming no data folder of its own, after removing, with a word, an
-// older installation of the account (its data folder left as it was);
+// older installation of the account (its data folder left as it was, and
+// whatever a link leads to or another account owns named and left);
 // install-deps.sh installs the group asked for, waiting for the package lock,
 // and, run by an account other than root, names the one command that
 // installs the missing packages and installs nothing.
@@ -113,6 +114,33 @@ protected:
             << "  chmod 755 build/release/dorneval\n"
             << "fi\n";
         ASSERT_EQ(::chmod((cartella.path + "bin/cmake").c_str(), 0755), 0);
+    }
+
+    // An older installation in `place`, made through whatever links lie on
+    // the way: its program, manual, icon and record naming ~/Dorneval, and
+    // the menu entry that starts it.
+    void Installata(const std::string& place) {
+        const std::string old = place + "/dorneval/";
+        fs::create_directories(old);
+        fs::create_directories(place + "/applications");
+        for (const char* f : {"dorneval", "Guida.pdf", "dorneval.png"})
+            std::ofstream(old + f) << "vecchio " << f;
+        std::ofstream(old + "CartellaDati.txt") << casa << "/Dorneval/\n";
+        std::ofstream(place + "/applications/dorneval.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Dorneval\nExec=\"" << old << "dorneval\"\n";
+    }
+
+    // What run.sh says after removing `removed` of an installation made by
+    // Installata.
+    std::string Rimossa(const std::string& removed) const {
+        return "run.sh: removed " + removed + ": Dorneval now starts from " + clone +
+               "build/release/dorneval (or, installed from its Debian package, from the menu).\n"
+               "run.sh: its data folder, " +
+               casa +
+               "/Dorneval/, was not touched. The program that ./run.sh builds works on it unless "
+               "DORNEVAL_HOME names another folder; the program installed from the Debian package, "
+               "started from the menu, works on the folder that /etc/dorneval/CartellaDati.txt names "
+               "when it names one, else on this one.\n";
     }
 
     std::string avviato;
@@ -414,4 +442,86 @@ TEST_F(RunScriptBuilds, AnOlderInstallationIsRemovedAndItsDataFolderKept) {
         EXPECT_EQ(Esegui("run.sh", env, errors), 0) << errors;
         EXPECT_EQ(errors, "");
     }
+}
+
+// The clean-up follows no link (one may lead to another account's files, in
+// a share say): with the installation's folder, the menu's folder, ~/.local
+// or a folder of XDG_DATA_HOME a link to a folder elsewhere, what lies there
+// stays byte for byte and each file is named; what lies in real folders
+// goes as before.
+TEST_F(RunScriptBuilds, TheCleanUpLeavesFilesReachedThroughALink) {
+    const std::string altrove = cartella.path + "altrove";
+    const std::string share = casa + "/.local/share";
+    const std::string xdg = cartella.path + "xdg/share";
+    const struct {
+        const char* caso;
+        std::string link; // a link to `altrove`
+        std::string place;
+        std::vector<std::string> env;
+        bool oldThrough, entryThrough; // the installation, the menu entry reached through the link
+    } casi[] = {
+        {"the installation's folder", share + "/dorneval", share, {}, true, false},
+        {"the menu's folder", share + "/applications", share, {}, false, true},
+        {"~/.local", casa + "/.local", share, {}, true, true},
+        {"a folder of XDG_DATA_HOME", cartella.path + "xdg", xdg, {"XDG_DATA_HOME=" + xdg}, true, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        for (const std::string& f : {casa, altrove, cartella.path + "xdg"})
+            fs::remove_all(f);
+        fs::create_directories(casa);
+        fs::create_directories(altrove);
+        fs::create_directories(fs::path(c.link).parent_path());
+        fs::create_directory_symlink(altrove, c.link);
+        Installata(c.place);
+        const auto before = ts::Contenuto(altrove);
+        const std::string old = c.place + "/dorneval";
+        const std::string entry = c.place + "/applications/dorneval.desktop";
+
+        std::string errors;
+        std::vector<std::string> env = c.env;
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        EXPECT_EQ(Esegui("run.sh", env, errors), 0) << errors;
+        const auto left = [&](const std::string& file) {
+            return "run.sh: left " + file +
+                   " of an older installation of Dorneval: it is reached through the link " + c.link + ".\n";
+        };
+        std::string said;
+        if (c.entryThrough) said += left(entry);
+        if (c.oldThrough) {
+            for (const char* f : {"dorneval", "Guida.pdf", "dorneval.png", "CartellaDati.txt"})
+                said += left(old + "/" + f);
+            if (!c.entryThrough) said += Rimossa(entry + " of the older installation of Dorneval in " + old);
+        } else {
+            said += Rimossa("the older installation of Dorneval in " + old);
+        }
+        EXPECT_EQ(errors, said);
+        EXPECT_EQ(ts::Contenuto(altrove), before);
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(fs::exists(old), c.oldThrough);
+        EXPECT_EQ(fs::exists(entry), c.entryThrough);
+    }
+}
+
+// A file of the installation that belongs to another account (one that root
+// copied in, say) is named and left, with its folder; the account's own
+// files go.
+TEST_F(RunScriptBuilds, TheCleanUpLeavesAnotherAccountsFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another account needs root";
+    const std::string share = casa + "/.local/share";
+    const std::string old = share + "/dorneval";
+    Installata(share);
+    ASSERT_EQ(::chown((old + "/Guida.pdf").c_str(), kNessuno, kNessuno), 0);
+
+    std::string errors;
+    EXPECT_EQ(Esegui("run.sh", {"QT_QPA_PLATFORM=offscreen"}, errors), 0) << errors;
+    EXPECT_EQ(errors, "run.sh: left " + old +
+                          "/Guida.pdf of an older installation of Dorneval: it belongs to the account "
+                          "nobody, not to root.\n" +
+                          Rimossa("the older installation of Dorneval in " + old + " and its menu entry " +
+                                  share + "/applications/dorneval.desktop"));
+    EXPECT_EQ(ts::Contenuto(old), (std::map<std::string, std::string>{{"/Guida.pdf", "vecchio Guida.pdf"}}));
+    struct stat st {};
+    ASSERT_EQ(::lstat((old + "/Guida.pdf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNessuno);
 }
