@@ -903,18 +903,23 @@ TEST_F(CartellaGruppo, CopiedDataAreRefusedWithTheCommandsThatMendThem) {
 
 // The copy of a vehicle's photo saved where the user picks it, in the data
 // folder named another way: with a doubled slash, through a link to it, or
-// through a second mount of it (where the test may make one). Each is
-// decided as the data folder's own name: in a folder of mode 1777 owned by
-// root nothing is made and the notice names the data folder as the system
-// names it; in a share set up as the README says, the copy of each of two
-// accounts in turn is a file of the share (its group, mode 0664) that the
+// through a second mount of it (a test of its own, which needs a mount).
+// Each is decided as the data folder's own name: in a folder of mode 1777
+// owned by root nothing is made and the notice names the data folder as the
+// system names it; in a share set up as the README says, the copy of each of
+// two accounts in turn is a file of the share (its group, mode 0664) that the
 // other one replaces with its own.
-TEST_F(CartellaGruppo, APhotoCopySavedThroughAnotherNameOfTheDataFolderKeepsItsRules) {
+class CartellaGruppoAltroNome : public CartellaGruppo, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CartellaGruppoAltroNome, APhotoCopySavedThroughAnotherNameOfTheDataFolderKeepsItsRules) {
+    const bool monta = GetParam();
     ts::Accounts utenti(2);
     if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
     if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
+    if (monta) {
+        if (const std::string why = ts::MountRefused(); !why.empty()) GTEST_SKIP() << why;
+    }
     const std::string cartella = h.DataFolder().substr(0, h.DataFolder().size() - 1);
-    const std::string montaggio = ts::MountRefused();
     ts::CartellaPrivata altrove;
     ASSERT_FALSE(altrove.path.empty());
     ::chmod(altrove.path.c_str(), 0755);
@@ -953,10 +958,7 @@ TEST_F(CartellaGruppo, APhotoCopySavedThroughAnotherNameOfTheDataFolderKeepsItsR
         int n = 0;
         for (const auto& a : nomi) {
             SCOPED_TRACE(a.nome);
-            if (a.monta && !montaggio.empty()) {
-                std::printf("not tried, %s: %s\n", a.nome, montaggio.c_str());
-                continue;
-            }
+            if (a.monta != monta) continue;
             const std::string foto = "Foto" + std::to_string(n++) + ".jpg";
             for (const int chi : {0, 1, 0}) {
                 ts::Bounded([&] {
@@ -1003,5 +1005,10 @@ TEST_F(CartellaGruppo, APhotoCopySavedThroughAnotherNameOfTheDataFolderKeepsItsR
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, CartellaGruppoAltroNome, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ASecondMount" : "NamesAndLinks";
+                         });
 
 } // namespace

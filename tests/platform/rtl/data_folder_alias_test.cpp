@@ -58,11 +58,18 @@ std::string ReasonOf(const std::string& message) {
 // once; in the share, each is made as a file of the share (its group, mode
 // 0664 or 2775) that another account of the group then writes. A path that
 // walks into the data folder and out again by ".." is outside from there
-// on: the umask's mode, the user's group, no rule.
-TEST(DataFolderAlias, EverySpellingIsDecidedAsTheDataFoldersName) {
+// on: the umask's mode, the user's group, no rule. The spellings through a
+// second mount of the data folder are a test of their own, which needs a
+// mount.
+class DataFolderAlias : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DataFolderAlias, EverySpellingIsDecidedAsTheDataFoldersName) {
+    const bool mounts = GetParam();
     TempFolder tmp;
     if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
-    const std::string mountRefused = ts::MountRefused();
+    if (mounts) {
+        if (const std::string why = ts::MountRefused(); !why.empty()) GTEST_SKIP() << why;
+    }
     ::chmod(tmp.Path().c_str(), 0755);
     const struct {
         const char* name;
@@ -112,10 +119,7 @@ TEST(DataFolderAlias, EverySpellingIsDecidedAsTheDataFoldersName) {
         int n = 0;
         for (const auto& s : spellings) {
             SCOPED_TRACE(s.spelling);
-            if (s.mount && !mountRefused.empty()) {
-                std::printf("not tried, %s: %s\n", s.spelling, mountRefused.c_str());
-                continue;
-            }
+            if (s.mount != mounts) continue;
             const std::string tag = std::to_string(n++);
             const std::string file = "f" + tag + ".xls", archive = "a" + tag + ".pro", folder = "d" + tag;
             const std::string where = s.inside ? data + "/" : tmp / "fuori/";
@@ -177,6 +181,11 @@ TEST(DataFolderAlias, EverySpellingIsDecidedAsTheDataFoldersName) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, DataFolderAlias, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ASecondMount" : "NamesAndLinks";
+                         });
 
 // The notice of a refusal: the file, the rule's reason and the command
 // that mends it, each name quoted for the shell; nothing for a refusal that
