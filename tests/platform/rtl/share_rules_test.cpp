@@ -535,10 +535,21 @@ TEST(ShareRules, ARewrittenFileKeepsItsOwnGroupInASetgidFolder) {
         ASSERT_EQ(::stat((folder + "nuovo.ini").c_str(), &st), 0);
         EXPECT_EQ(st.st_gid, folderGroup);
     });
-    if (!root) return;
-    // A file of a group this user is not in, which that group may read, is
-    // not replaced: the new one could not keep the group. One that grants its
-    // group nothing is.
+}
+
+// In the same folder, a file of this user's in a group he is not in, which
+// that group may read, is not replaced: the new one could not keep the
+// group. One that grants its group nothing is.
+TEST(ShareRules, AFileOfAGroupTheUserIsNotInIsReplacedOnlyWhenTheGroupMayNotRead) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of a group the user is not in is given only by root";
+    TempFolder tmp;
+    if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    ::chmod(tmp.Path().c_str(), 0755);
+    const std::string data = tmp / "data/", folder = data + "privata/";
+    fs::create_directories(folder);
+    ASSERT_EQ(::chown(data.c_str(), kMe, uid_t(-1)), 0);
+    ASSERT_EQ(::chown(folder.c_str(), kMe, kForeign), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02750), 0);
     for (const mode_t mode : {mode_t(0640), mode_t(0600)}) {
         const std::string path = folder + "Fogli_di_Marcia.ini";
         TempFolder::Put(path, "VECCHIO");
