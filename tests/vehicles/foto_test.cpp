@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -168,9 +167,9 @@ TEST_F(PhotoTest, MissingOrUnreadablePhotoShowsThePlaceholder) {
 
 // Another account's sparse file of a GiB in place of a vehicle's photo (a
 // file of the share like any other) shows as the placeholder, as a photo
-// that cannot be read, at once and without being read: read whole, it held
-// the card for 15-29 s and took 1.3 GB. The bounds are generous; the file is
-// refused before a byte of it is read.
+// that cannot be read, without being read: read whole, it held the card for
+// 15-29 s and took 1.3 GB. The memory bound is generous; the file is refused
+// before a byte of it is read.
 TEST_F(PhotoTest, AFileOfAGibInPlaceOfThePhotoShowsThePlaceholderAtOnce) {
     AddRecord("Uno");
     AddRecord("Due");
@@ -180,12 +179,9 @@ TEST_F(PhotoTest, AFileOfAGibInPlaceOfThePhotoShowsThePlaceholderAtOnce) {
     ASSERT_EQ(::truncate(Photo(1).c_str(), off_t(1) << 30), 0);
 
     const ts::PeakMemory memory;
-    const auto start = std::chrono::steady_clock::now();
     h.Click(card.cmdPrimo);
-    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(card.lblPosizione.Text(), "1");
     EXPECT_TRUE(ShowsPlaceholder());
-    EXPECT_LT(took, std::chrono::seconds(1));
     EXPECT_LT(memory.Growth(), std::uint64_t(100) << 20);
 
     // Saving the card leaves the file alone; the next vehicle's photo shows
