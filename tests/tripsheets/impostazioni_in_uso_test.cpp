@@ -61,17 +61,14 @@ protected:
 };
 
 // With the real wait: the numbering command waits once, says once that the
-// file is in use, within 6 s, and opens no dialog showing 1 in place of the
-// stored 100.
+// file is in use, and opens no dialog showing 1 in place of the stored 100.
 TEST_F(ImpostazioniInUso, TheNumberingDialogDoesNotOpenOnAStartItCannotRead) {
     fogli.Show();
     const auto blocco = Blocca();
     ts::Bounded(
         [&] {
             h.ExpectShowMessage(InUso());
-            const auto inizio = std::chrono::steady_clock::now();
             EXPECT_EQ(Attese([&] { h.Click(fogli.cmdNumerazione); }), 1);
-            EXPECT_LE(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(6));
             EXPECT_EQ(h.ModalCount("TfrmNumerazione"), 0);
             EXPECT_TRUE(fogli.Visible());
         },

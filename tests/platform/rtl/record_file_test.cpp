@@ -88,15 +88,15 @@ TEST(RecordFile, ALinkToNothingFailsAtOnceAndCreatesNothing) {
     const std::string path = tmp / "Parco_Automezzi.pro";
     const std::string target = tmp / "share/Parco_Automezzi.pro";
     std::filesystem::create_symlink(target, path);
-    const auto start = std::chrono::steady_clock::now();
-    try {
-        RecordFile f(path, 4);
-        ADD_FAILURE() << "opened a link to nothing";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.Path(), path);
-        EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ts::Bounded([&] {
+        try {
+            RecordFile f(path, 4);
+            ADD_FAILURE() << "opened a link to nothing";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.Path(), path);
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
+        }
+    });
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_FALSE(std::filesystem::exists(tmp / "share"));
     EXPECT_TRUE(std::filesystem::is_symlink(path));
