@@ -90,20 +90,30 @@ TEST(Sharing, OthersMayWriteDecidesFromTheIdentityAndTheAcl) {
         EXPECT_EQ(rtl::OthersMayWrite(c.seen, c.who), c.others) << c.what;
 }
 
+namespace {
+
+// A folder holding a program, both of mode 755, in the temporary folder `t`.
+struct ProgramFolder {
+    std::string folder, program;
+    explicit ProgramFolder(const TempFolder& t) : folder(t / "cartella"), program(t / "cartella/dorneval") {
+        EXPECT_EQ(::chmod(t.Path().c_str(), 0755), 0);
+        std::filesystem::create_directory(folder);
+        EXPECT_EQ(::chmod(folder.c_str(), 0755), 0);
+        TempFolder::Put(program, "#!/bin/sh\n");
+        EXPECT_EQ(::chmod(program.c_str(), 0755), 0);
+    }
+};
+
+} // namespace
+
 // An ACL entry for another user, read from the file or folder opened (O_PATH
-// too), on a folder and a file: each counts as one others may write, on the
-// way to a program too; an entry whose writing the mask takes away does not.
+// too), on a folder and a file: each counts as one others may write; an
+// entry whose writing the mask takes away does not.
 TEST(Sharing, AnAclEntryForAnotherUserIsSeen) {
     TempFolder t;
-    ASSERT_EQ(::chmod(t.Path().c_str(), 0755), 0);
-    const std::string folder = t / "cartella", program = t / "cartella/dorneval";
-    std::filesystem::create_directory(folder);
-    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
-    TempFolder::Put(program, "#!/bin/sh\n");
-    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
-    EXPECT_EQ(rtl::WritableByOthersOnTheWay(program).place, "");
+    const ProgramFolder p(t);
     const std::string other = "u:" + std::to_string(::geteuid() + 4242);
-    for (const std::string& path : {program, folder}) {
+    for (const std::string& path : {p.program, p.folder}) {
         if (!GiveWrite(path, other)) GTEST_SKIP() << "no ACLs on this file system";
         for (const int flags : {O_RDONLY, O_PATH}) {
             const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
@@ -114,14 +124,32 @@ TEST(Sharing, AnAclEntryForAnotherUserIsSeen) {
             EXPECT_TRUE(rtl::OthersMayWriteOpened(fd)) << path << " " << flags;
             ::close(fd);
         }
-        EXPECT_EQ(rtl::WritableByOthersOnTheWay(program).place, path);
         // The mask without writing: the entry writes nothing.
         ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
         const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
         EXPECT_FALSE(rtl::OthersMayWriteOpened(fd)) << path;
         ::close(fd);
     }
-    EXPECT_EQ(rtl::WritableByOthersOnTheWay(program).place, "");
+}
+
+// The same entries on the way to a program: the program, then its folder, is
+// the first place on the way that others may change, until the mask takes
+// the entry's writing away. Seen only where nothing above the test's
+// temporary folder may be changed by others (TMPDIR may name such a folder).
+TEST(Sharing, AnAclEntryOnTheWayToAProgramIsFound) {
+    TempFolder t;
+    const ProgramFolder p(t);
+    if (const std::string above = rtl::WritableByOthersOnTheWay(t.Path()).place; !above.empty())
+        GTEST_SKIP() << "other accounts may change " << above
+                     << ", on the way to the test's temporary folder";
+    EXPECT_EQ(rtl::WritableByOthersOnTheWay(p.program).place, "");
+    const std::string other = "u:" + std::to_string(::geteuid() + 4242);
+    for (const std::string& path : {p.program, p.folder}) {
+        if (!GiveWrite(path, other)) GTEST_SKIP() << "no ACLs on this file system";
+        EXPECT_EQ(rtl::WritableByOthersOnTheWay(p.program).place, path);
+        ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+    }
+    EXPECT_EQ(rtl::WritableByOthersOnTheWay(p.program).place, "");
 }
 
 // The places above a program, as root sees them: each case names the first
