@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Ini.h"
 #include "platform/rtl/RecordFile.h"
+#include "platform/rtl/Sharing.h"
 
 #include "DataFolderScope.h"
 #include "TempFolder.h"
@@ -162,8 +163,13 @@ TEST(SharedFolder, NewFilesGrantTheirGroupWritingWhenTheirFolderDoes) {
             }
         // What a rename replaces keeps its permission bits and group
         // (another group than this user's where the test may give it one),
-        // also an old file large enough to be removed after the write.
+        // also an old file large enough to be removed after the write. Where
+        // this user's group may hold other accounts (a user id with no
+        // account entry has no group of its own), the data folder is a
+        // share: an old file that its group may not write is refused there,
+        // and kept.
         const gid_t group = ::geteuid() == 0 ? kShare : ::getegid();
+        const bool share = ::geteuid() != 0 && !GroupOfThisUserAlone(group, ThisProcess());
         const struct {
             mode_t old, kept;
         } modes[] = {{0640, 0640}, {0600, 0600}, {0664, 0664}, {02664, 0664}, {07775, 0775}};
@@ -172,6 +178,11 @@ TEST(SharedFolder, NewFilesGrantTheirGroupWritingWhenTheirFolderDoes) {
                 TempFolder::Put(data + "old.ini", std::string(size, 'o'));
                 ASSERT_EQ(::chown((data + "old.ini").c_str(), uid_t(-1), group), 0);
                 ::chmod((data + "old.ini").c_str(), mode.old);
+                if (share && !(mode.old & S_IWGRP)) {
+                    EXPECT_NE(FailureOf([&] { WriteWholeFile(data + "old.ini", "new"); }), "none");
+                    EXPECT_EQ(TempFolder::Get(data + "old.ini"), std::string(size, 'o'));
+                    continue;
+                }
                 WriteWholeFile(data + "old.ini", "new");
                 struct stat st {};
                 ASSERT_EQ(::stat((data + "old.ini").c_str(), &st), 0);
