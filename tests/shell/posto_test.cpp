@@ -236,10 +236,10 @@ TEST(Posto, EntersTheUsersHome) {
     const std::string partenza = base.path + "partenza/";
     fs::create_directories(casa);
     fs::create_directories(partenza + "casa");
+    // A user id with no account entry has no account's home.
     const passwd* pw = ::getpwuid(::geteuid());
-    ASSERT_NE(pw, nullptr);
-    const std::string delConto = pw->pw_dir;
-    const std::string altrimenti = fs::is_directory(delConto) ? delConto : "/";
+    const std::string delConto = pw ? pw->pw_dir : "";
+    const std::string altrimenti = !delConto.empty() && fs::is_directory(delConto) ? delConto : "/";
     const struct {
         const char* home; // nullptr: not set
         std::string cartella;
