@@ -201,8 +201,11 @@ TEST_F(ExportTest, SpreadsheetProgramReadsEveryCell) {
     w.ImpostaArchivio(OpenArchive());
     w.Show();
     ExportNow(w);
+    // Its profile named, as it cannot find one for a user id with no account
+    // entry.
     const std::string cmd = "cd '" + h.DataFolder() + "' && HOME='" + h.DataFolder() +
-                            "' soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' "
+                            "' soffice -env:UserInstallation='file://" + h.DataFolder() +
+                            "profilo' --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' "
                             "Fogli_di_Marcia.xls >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string csv = rtl::ReadWholeFile(Path("Fogli_di_Marcia.csv"), ts::kTestFileLimit);
