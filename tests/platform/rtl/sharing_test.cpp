@@ -104,6 +104,16 @@ struct ProgramFolder {
     }
 };
 
+// Why the places on the way to the temporary folder `t` (of mode 755) hide
+// those below it: one of them others may change (TMPDIR may name such a
+// folder). Empty when none.
+std::string OpenAbove(const TempFolder& t) {
+    const std::string above = rtl::WritableByOthersOnTheWay(t.Path()).place;
+    return above.empty()
+               ? ""
+               : "other accounts may change " + above + ", on the way to the test's temporary folder";
+}
+
 } // namespace
 
 // An ACL entry for another user, read from the file or folder opened (O_PATH
@@ -139,9 +149,7 @@ TEST(Sharing, AnAclEntryForAnotherUserIsSeen) {
 TEST(Sharing, AnAclEntryOnTheWayToAProgramIsFound) {
     TempFolder t;
     const ProgramFolder p(t);
-    if (const std::string above = rtl::WritableByOthersOnTheWay(t.Path()).place; !above.empty())
-        GTEST_SKIP() << "other accounts may change " << above
-                     << ", on the way to the test's temporary folder";
+    if (const std::string why = OpenAbove(t); !why.empty()) GTEST_SKIP() << why;
     EXPECT_EQ(rtl::WritableByOthersOnTheWay(p.program).place, "");
     const std::string other = "u:" + std::to_string(::geteuid() + 4242);
     for (const std::string& path : {p.program, p.folder}) {
@@ -158,6 +166,7 @@ TEST(Sharing, FindsTheFirstPlaceOnTheWayThatOthersMayChange) {
     if (::geteuid() != 0) GTEST_SKIP() << "owners other than the user can be given only as root";
     TempFolder t;
     ASSERT_EQ(::chmod(t.Path().c_str(), 0755), 0);
+    if (const std::string why = OpenAbove(t); !why.empty()) GTEST_SKIP() << why;
     const std::string base = t.Path();
     const uid_t other = 4242;
     Make(base + "proprio", true, 0755);
