@@ -27,7 +27,6 @@
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -315,22 +314,31 @@ TEST(Files, AReplacedFileNeverShowsASecondName) {
     EXPECT_EQ(FilesOnceRemoved(tmp.Path()), std::vector<std::string>{"export.xls"});
 }
 
+// Run by the test below, in a process of its own: replaces the large file
+// that DORNEVAL_TEST_REPLACED names and ends at once, as a program does.
+TEST(FilesEnding, ReplacesALargeFileAndEndsAtOnce) {
+    const char* path = std::getenv("DORNEVAL_TEST_REPLACED");
+    if (!path) GTEST_SKIP() << "run by Files.AProgramEndingRightAfterAReplaceLeavesNoOldFile";
+    WriteFileInBlocks(path, [](BlockWriter& w) { w.Write("new"); });
+    std::exit(0);
+}
+
 // A program that ends right after replacing a large file waits for the old
-// one's removal: nothing of it is left behind.
+// one's removal: nothing of it is left behind. The program is this one
+// started anew, and stopped if it does not end: a fork would take over the
+// count of the removals that earlier tests still have going, without their
+// threads, and its end would wait for them for ever.
 TEST(Files, AProgramEndingRightAfterAReplaceLeavesNoOldFile) {
     TempFolder tmp;
     const std::string path = tmp / "export.xls";
     TempFolder::Put(path, std::string((std::size_t(2) << 20) + 5, 'o'));
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        WriteFileInBlocks(path, [](BlockWriter& w) { w.Write("new"); });
-        std::exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    ::setenv("DORNEVAL_TEST_REPLACED", path.c_str(), 1);
+    std::string errors;
+    const int status =
+        ts::RunProgram({"timeout", "-s", "KILL", "60", self, "--gtest_filter=FilesEnding.*"}, &errors);
+    ::unsetenv("DORNEVAL_TEST_REPLACED");
+    EXPECT_EQ(status, 0) << errors;
     EXPECT_EQ(TempFolder::Get(path), "new");
     EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"export.xls"});
 }
