@@ -2,9 +2,10 @@
 # Builds the release program (with its manual and icon beside it, in
 # build/release) and starts it from the home folder. It installs nothing:
 # the program chooses its data folder itself (DORNEVAL_HOME when it is set,
-# else ~/Dorneval, made at the first start; a build reads no machine record,
-# only a program installed in a folder of root's reads
-# /etc/dorneval/CartellaDati.txt). A workstation of an office installs the
+# else ~/Dorneval, made at the first start). A build in an account's clone
+# reads no machine record: only a program in a folder that root alone may
+# write (the package's, or a build of root's own) reads
+# /etc/dorneval/CartellaDati.txt. A workstation of an office installs the
 # Debian package instead (cmake --build --preset release --target package).
 # JOBS (or CMAKE_BUILD_PARALLEL_LEVEL) sets the build jobs; all processors
 # by default.
