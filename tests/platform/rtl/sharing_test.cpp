@@ -224,6 +224,9 @@ TEST(Sharing, FindsTheFirstPlaceOnTheWayThatOthersMayChange) {
 // may write.
 TEST(Sharing, AGroupIsTheUsersAloneOnlyWhenNothingElseMayBeInIt) {
     if (::geteuid() != 0) GTEST_SKIP() << "accounts can be made only as root";
+    TempFolder t;
+    ASSERT_EQ(::chmod(t.Path().c_str(), 0755), 0);
+    if (const std::string why = ts::UnreachableByOthers(t.Path()); !why.empty()) GTEST_SKIP() << why;
     const std::string tag = "dvtest" + std::to_string(::getpid());
     const std::string privato = tag + "u", altro = tag + "v", elenca = tag + "w", gruppo = tag + "g",
                       soloLui = tag + "h", ospitante = tag + "x", ospite = tag + "y";
@@ -275,8 +278,6 @@ TEST(Sharing, AGroupIsTheUsersAloneOnlyWhenNothingElseMayBeInIt) {
         {"another user's private group", privato, elenca, false},
         {"a private group another account has as primary group", ospitante, ospitante, false},
     };
-    TempFolder t;
-    ASSERT_EQ(::chmod(t.Path().c_str(), 0755), 0);
     for (const auto& c : cases) {
         const std::string folder = t / c.what;
         Make(folder, true, 0775, uid(c.user), gid(c.group));
