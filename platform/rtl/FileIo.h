@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/Fd.h"
 #include "platform/rtl/ShareRules.h"
 
 namespace rtl {
@@ -27,29 +28,6 @@ std::size_t ReadBytesHere(int fd, char* data, std::size_t size, const std::strin
 // The same at `offset` from the start of the file; the current position
 // stays. Nothing lies beyond INT64_MAX: a read there finds the end.
 std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offset, const std::string& path);
-
-// A descriptor, closed when it leaves scope.
-class Fd {
-public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(Fd&& other) noexcept : fd_(other.Release()) {}
-    Fd& operator=(Fd&& other) noexcept {
-        Reset(other.Release());
-        return *this;
-    }
-    ~Fd() { Reset(); }
-    int Get() const { return fd_; }
-    int Release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void Reset(int fd = -1);
-
-private:
-    int fd_ = -1;
-};
 
 // Where a file lies, reached by one walk: the folder it is in, opened (with
 // O_PATH) and checked, and its name there. Every file of the data folder is
@@ -197,17 +175,5 @@ void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fil
 // FileError. Returns -1 with errno set when the open itself fails (a missing
 // file).
 int OpenForReading(const std::string& path);
-
-// Takes an advisory lock on the whole of an open file, shared or exclusive:
-// an open file description lock, which also works over NFS, or flock where
-// the file system or the descriptor refuses those; with `byFlock` true on
-// entry, flock alone (which needs no write access for an exclusive lock).
-// `byFlock` tells which was taken, for the release. A lock held elsewhere is
-// tried again, without blocking, every few milliseconds for a few seconds on
-// the calling thread (see SetLockWaitNotice), then Busy comes back: nothing
-// of the wait outlives it. Failed (errno set) when no lock can be had.
-enum class LockResult { Taken, Busy, Failed };
-LockResult LockWholeFile(int fd, bool exclusive, bool& byFlock);
-void UnlockWholeFile(int fd, bool byFlock) noexcept;
 
 } // namespace rtl

@@ -16,7 +16,6 @@
 //
 // A message of a failure names the action and the file on its first line;
 // the reason follows on a second line, in Italian words.
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -31,12 +30,6 @@
 
 namespace rtl {
 
-// While a lock held elsewhere is awaited, `notice(true)` is called before the
-// wait and `notice(false)` after it: the user interface shows the wait cursor
-// meanwhile. The notice runs only on the thread that set it (the user
-// interface's); a wait on any other thread tells nothing. Empty: nothing is
-// told.
-void SetLockWaitNotice(std::function<void(bool waiting)> notice);
 // Where a save would make a file in a folder that other accounts may write
 // but where a new file could not be one of the share (ShareRules.h, rule 6),
 // nothing is made and the save fails; before it fails, `notice(text)` is
@@ -54,11 +47,6 @@ void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice
 // (without its trailing "/", quoted for the shell here) as a folder shared
 // by the group `group`: what the notices above give.
 std::string ShareCommands(const std::string& group, const std::string& folder);
-
-// For tests only: a lock held elsewhere is awaited `wait` before FileBusy,
-// until ResetLockWait().
-void SetLockWaitForTesting(std::chrono::milliseconds wait);
-void ResetLockWait();
 
 // True for an existing regular file (following links), false otherwise.
 bool FileExists(const std::string& path);

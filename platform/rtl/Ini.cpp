@@ -2,6 +2,7 @@
 
 #include "platform/rtl/FileIo.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Locks.h"
 #include "platform/rtl/Text.h"
 
 #include <cerrno>

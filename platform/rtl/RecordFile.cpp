@@ -2,6 +2,7 @@
 
 #include "platform/rtl/BigMemory.h"
 #include "platform/rtl/FileIo.h"
+#include "platform/rtl/Locks.h"
 
 #include <algorithm>
 #include <cerrno>

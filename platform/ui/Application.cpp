@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Locks.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Internal.h"
 

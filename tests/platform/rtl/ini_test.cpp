@@ -1,6 +1,7 @@
 #include "platform/rtl/Ini.h"
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Locks.h"
 
 #include "TempFolder.h"
 #include "tests/support/Accounts.h"

@@ -3,6 +3,7 @@
 // for links while a write goes on, lock waits that must leave nothing
 // behind, lock files that cannot serve, and the words of its messages.
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Locks.h"
 
 #include "platform/rtl/Ini.h"
 #include "platform/rtl/RecordFile.h"
