@@ -39,12 +39,6 @@ void PushNames(std::vector<std::string>& names, std::string_view path) {
     names.insert(names.end(), these.rbegin(), these.rend());
 }
 
-// Whether a link of this owner may be followed: the rule Linux applies in
-// shared sticky folders.
-bool TrustedOwner(uid_t owner) {
-    return owner == ::geteuid() || owner == 0;
-}
-
 constexpr int kLinkLimit = 40;
 
 // The folder `dir` as the rules see it (its ACL too); raises FileError(failure,
@@ -84,12 +78,10 @@ int MakeFolderIn(int dir, const std::string& name, bool checked) {
     return rc;
 }
 
-// The data folder as the walk finds it (held, or as the system resolves its
-// name): its device and number tell it, whatever path reaches it. False when
-// there is none, or it cannot be examined.
+// The data folder as the system resolves its name: its device and number
+// tell it, whatever path reaches it. False when there is none, or it cannot
+// be examined.
 bool DataFolderStat(struct stat& st) {
-    const int held = HeldDataFolder();
-    if (held >= 0) return ::fstat(held, &st) == 0;
     const std::string folder = DataFolderIfAny();
     return !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -105,19 +97,13 @@ bool DataFolderStat(struct stat& st) {
 // folder or a second mount of it are walked as its own name is.
 class Walk {
 public:
-    // With `cautious`, a path outside the data folder is walked as
-    // HoldDataFolder walks it.
-    Walk(const std::string& path, std::string_view failure, bool cautious = false)
-        : path_(path), failure_(failure), cautious_(cautious) {
+    Walk(const std::string& path, std::string_view failure) : path_(path), failure_(failure) {
         // Without a data folder (a run that does not start) nothing lies in it.
         const std::string folder = DataFolderIfAny();
-        const int held = HeldDataFolder();
         if (!folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0) {
             // Spelled with the data folder's name: from the data folder as
-            // the system finds it (it may be a link, a mounted share), or as
-            // it was found once when it is held.
-            dir_.Reset(held >= 0 ? ::fcntl(held, F_DUPFD_CLOEXEC, 0)
-                                 : ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            // the system finds it (it may be a link, a mounted share).
+            dir_.Reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
             struct stat st {};
             if (dir_.Get() >= 0 && ::fstat(dir_.Get(), &st) == 0) {
                 data_ = FolderId{st.st_dev, st.st_ino};
@@ -185,7 +171,6 @@ public:
     // place, when it may be followed.
     void Follow(const Fd& link, const struct stat& st, const std::string& name) {
         CheckUse(Use::FollowLink, dir_.Get(), inside_, st, failure_, path_, name);
-        if (!inside_ && cautious_) TrustOnTheWay(st, name);
         if (++links_ > kLinkLimit) {
             err_ = ELOOP;
             return;
@@ -240,18 +225,6 @@ private:
         Arrived();
     }
 
-    // On the way to the data folder held, a link in a folder that other
-    // accounts may write is followed only when it belongs to this user or
-    // to root: another account could have put it in the place of a folder.
-    void TrustOnTheWay(const struct stat& st, const std::string& name) {
-        if (TrustedOwner(st.st_uid)) return;
-        if (OthersMayWrite(FolderSeen(dir_.Get(), failure_, path_), ThisProcess()))
-            Fail(
-                failure_, path_,
-                "Il collegamento \"" + name +
-                    "\" appartiene a un altro utente, in una cartella in cui possono scrivere altri utenti.");
-    }
-
     void MakeFolder(const std::string& name) {
         CheckMake(dir_.Get(), inside_, failure_, path_);
         if (MakeFolderIn(dir_.Get(), name, inside_) != 0) {
@@ -269,7 +242,6 @@ private:
 
     const std::string& path_;
     std::string_view failure_;
-    bool cautious_ = false;
     std::optional<FolderId> data_; // the data folder's, when there is one
     bool inside_ = false;          // the folder the walk is in lies in the data folder
     int depth_ = 0;                // how far below the data folder, while inside
@@ -344,13 +316,6 @@ int OpenReached(const std::string& path, std::string_view failure, int flags, Pl
     }
 }
 
-Fd OpenFolderOnTheWay(const std::string& path, std::string_view failure) {
-    Walk walk(path, failure, true);
-    walk.Through(false, false);
-    if (walk.Err() != 0) Fail(failure, path, walk.Err());
-    return std::move(walk.Dir());
-}
-
 Fd OpenFolder(const std::string& path, std::string_view failure, bool create) {
     Walk walk(path, failure);
     walk.Through(false, create);
@@ -396,9 +361,8 @@ thread_local bool unsharedQuiet = false;
 // work on.
 std::string CanonicalDataFolder() {
     std::string data = DataFolderIfAny();
-    const int held = HeldDataFolder();
-    const Fd opened(held >= 0 || data.empty() ? -1 : ::open(data.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    const std::string canonical = FolderPath(held >= 0 ? held : opened.Get());
+    const Fd opened(data.empty() ? -1 : ::open(data.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const std::string canonical = FolderPath(opened.Get());
     if (!canonical.empty()) return canonical;
     if (data.size() > 1 && data.back() == '/') data.pop_back();
     return data;

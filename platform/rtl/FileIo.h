@@ -36,7 +36,7 @@ std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offs
 //
 // A path spelled with the data folder's name is walked from the data
 // folder's own descriptor (the data folder is taken as the system finds it:
-// it may be a link, a mounted share; or as HoldDataFolder found it); any
+// it may be a link, a mounted share); any
 // other path from "/" (or the current folder, for a relative path). Each
 // folder after that is opened with O_NOFOLLOW. Whether the walk is inside
 // the data folder is decided by what it reaches, not by the spelling: the
@@ -71,16 +71,6 @@ Place Reach(const std::string& path, std::string_view failure, bool followLast =
 // errno set when the open fails (ENOENT for a file or a folder on the way
 // that is missing); `place` tells where the file lies.
 int OpenReached(const std::string& path, std::string_view failure, int flags, Place& place);
-
-// The data folder held by HoldDataFolder, as a descriptor opened with
-// O_PATH; -1 when none is held.
-int HeldDataFolder();
-
-// The folder that `path` (outside the data folder) names, opened with O_PATH
-// by a walk from "/" or the current folder that follows a link met in a
-// folder other accounts may write only when it belongs to this user or to
-// root. Raises FileError(failure, path, reason).
-Fd OpenFolderOnTheWay(const std::string& path, std::string_view failure);
 
 // The folder that `path` names, walked as Reach walks, opened with O_PATH;
 // with `create`, missing folders are made on the way (CheckMake,

@@ -51,7 +51,7 @@ std::vector<std::string> FilesOnceRemoved(const std::string& folder) {
 // root's: as another account, with a machine's record that cannot serve (a
 // link, in a private /etc) so that no data folder can be chosen, it writes,
 // reads and lists files outside the data folder.
-TEST(DataFolderHeld, FilesOutsideItServeARunThatHasNone) {
+TEST(WithoutDataFolder, FilesOutsideItServeARunThatHasNone) {
     const char* folder = std::getenv("DORNEVAL_TEST_OUTSIDE");
     if (!folder) GTEST_SKIP() << "run by DataFolder.FilesOutsideItServeARunThatHasNone";
     ts::Bounded([&] {
@@ -85,7 +85,7 @@ TEST(DataFolder, FilesOutsideItServeARunThatHasNone) {
     ::chmod(fuori.c_str(), 0777);
     setenv("DORNEVAL_TEST_OUTSIDE", fuori.c_str(), 1);
     std::string errors;
-    const int status = ts::RunProgram({copia, "--gtest_filter=DataFolderHeld.*"}, &errors);
+    const int status = ts::RunProgram({copia, "--gtest_filter=WithoutDataFolder.*"}, &errors);
     unsetenv("DORNEVAL_TEST_OUTSIDE");
     EXPECT_EQ(status, 0) << errors;
     EXPECT_EQ(TempFolder::Get(fuori + "/prova.ini"), "[A]\r\nk=2\r\n");
