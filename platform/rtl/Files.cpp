@@ -10,7 +10,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
@@ -26,11 +25,6 @@
 namespace rtl {
 
 namespace {
-
-std::string WithSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
 
 // An old file at least this large is removed after it is replaced, off the
 // caller's wait (see ReplaceFile): freeing a 16 MB export's blocks takes
@@ -375,41 +369,6 @@ void CopyFile(const std::string& from, const std::string& to) {
             WriteBytesHere(out, buf.data(), n, to);
         }
     });
-}
-
-bool DeleteFile(const std::string& path) {
-    try {
-        const Place place = Reach(path, "Impossibile eliminare il file", false);
-        return place.err == 0 && place.exists && ::unlinkat(place.dir.Get(), place.name.c_str(), 0) == 0;
-    } catch (const FileError&) {
-        return false;
-    }
-}
-
-std::vector<std::string> ListFiles(const std::string& folder) {
-    constexpr std::string_view failure = "Impossibile leggere la cartella";
-    const Fd at = OpenFolder(folder, failure, false);
-    const int fd = ::openat(at.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) Fail(failure, folder, errno);
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int err = errno;
-        ::close(fd);
-        Fail(failure, folder, err);
-    }
-    std::vector<std::string> names;
-    const std::string base = WithSeparator(folder);
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        struct stat st {};
-        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        // A link counts when it may be followed to a file.
-        if (S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && FileExists(base + name))) names.push_back(name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 namespace {

@@ -23,7 +23,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/rtl/DataFolder.h"
 #include "platform/rtl/Errors.h"
@@ -66,12 +65,6 @@ bool TryCreateFolders(const std::string& path);
 // renamed over it, so a failed copy leaves `to` as it was. Copying a file onto
 // itself (under any spelling of its path) leaves it intact.
 void CopyFile(const std::string& from, const std::string& to);
-
-// Removes a file; false when it could not be removed (missing included).
-bool DeleteFile(const std::string& path);
-
-// Names (not paths) of the regular files in a folder, sorted by byte value.
-std::vector<std::string> ListFiles(const std::string& folder);
 
 // The whole content of a file, as bytes. Every read names the largest file
 // of its kind, `limit` bytes: a larger one is no file of that kind and is

@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/MachineRecord.h"
 #include "tests/support/ReadBack.h"
 
@@ -38,12 +39,12 @@ namespace {
 // which goes on after the write returns, has ended (at most 10 s).
 std::vector<std::string> FilesOnceRemoved(const std::string& folder) {
     for (int i = 0; i < 1000; ++i) {
-        const std::vector<std::string> names = ListFiles(folder);
+        const std::vector<std::string> names = ts::FileNames(folder);
         if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with('.'); }))
             return names;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return ListFiles(folder);
+    return ts::FileNames(folder);
 }
 } // namespace
 
@@ -63,7 +64,7 @@ TEST(WithoutDataFolder, FilesOutsideItServeARunThatHasNone) {
         WriteWholeFile(file, "[A]\r\nk=1\r\n");
         IniFile(file).WriteString("A", "k", "2");
         EXPECT_EQ(ReadWholeFile(file, ts::kTestFileLimit), "[A]\r\nk=2\r\n");
-        EXPECT_EQ(ListFiles(folder), (std::vector<std::string>{".prova.ini.lock", "prova.ini"}));
+        EXPECT_EQ(ts::FileNames(folder), (std::vector<std::string>{".prova.ini.lock", "prova.ini"}));
     });
 }
 
@@ -105,15 +106,6 @@ TEST(Files, ExistenceAndFolders) {
     EXPECT_NO_THROW(CreateFolders(tmp / "a/b")); // already there
     EXPECT_THROW(CreateFolders(tmp / "file"), FileError);
     EXPECT_THROW(CreateFolders(tmp / "file/sub"), FileError);
-
-    TempFolder::Put(tmp / "b", "");
-    TempFolder::Put(tmp / "a.txt", "");
-    EXPECT_EQ(ListFiles(tmp.Path()), (std::vector<std::string>{"a.txt", "b", "file"})); // no folders
-    EXPECT_THROW(ListFiles(tmp / "missing"), FileError);
-
-    EXPECT_TRUE(DeleteFile(tmp / "b"));
-    EXPECT_FALSE(FileExists(tmp / "b"));
-    EXPECT_FALSE(DeleteFile(tmp / "b"));
 }
 
 TEST(Files, WholeFileWriteReplacesAndReadsBackBytes) {
@@ -125,7 +117,7 @@ TEST(Files, WholeFileWriteReplacesAndReadsBackBytes) {
     WriteWholeFile(tmp / "f.bin", "short");
     EXPECT_EQ(ReadWholeFile(tmp / "f.bin", ts::kTestFileLimit), "short");
     // No temporary file is left behind.
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"f.bin"});
+    EXPECT_EQ(ts::FileNames(tmp.Path()), std::vector<std::string>{"f.bin"});
 
     EXPECT_THROW(ReadWholeFile(tmp / "missing", ts::kTestFileLimit), FileError);
     // Paths that cannot be written, not even by root: below a regular file,
@@ -134,7 +126,7 @@ TEST(Files, WholeFileWriteReplacesAndReadsBackBytes) {
     CreateFolders(tmp / "dir");
     EXPECT_THROW(WriteWholeFile(tmp / "dir", "data"), FileError);
     EXPECT_TRUE(FolderExists(tmp / "dir"));
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"f.bin"});
+    EXPECT_EQ(ts::FileNames(tmp.Path()), std::vector<std::string>{"f.bin"});
 }
 
 // A new file is made only where no name is: a file, a folder, a link that
@@ -332,7 +324,7 @@ TEST(Files, AProgramEndingRightAfterAReplaceLeavesNoOldFile) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(TempFolder::Get(path), "new");
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"export.xls"});
+    EXPECT_EQ(ts::FileNames(tmp.Path()), std::vector<std::string>{"export.xls"});
 }
 
 TEST(Files, CopyOverwritesButNeverDamagesItsTarget) {
@@ -377,7 +369,7 @@ TEST(Files, NamesAsLongAsTheFolderAllowsAreWrittenAndCopied) {
         EXPECT_EQ(TempFolder::Get(tmp / name), "copied") << length;
         std::filesystem::remove(tmp / name);
     }
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"src"});
+    EXPECT_EQ(ts::FileNames(tmp.Path()), std::vector<std::string>{"src"});
 }
 
 // A FIFO read as a file would hold the open until someone writes into it:
@@ -414,7 +406,7 @@ TEST(Files, ALinkToNothingStaysALink) {
         EXPECT_TRUE(std::filesystem::is_symlink(link)) << w.what;
     }
     EXPECT_FALSE(std::filesystem::exists(tmp / "share"));
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"src"});
+    EXPECT_EQ(ts::FileNames(tmp.Path()), std::vector<std::string>{"src"});
 }
 
 namespace {
@@ -490,7 +482,6 @@ TEST(Files, ALinkOfAnotherUserIsNeverFollowedInsideTheDataFolder) {
             if (!followed) {
                 EXPECT_THROW(WriteWholeFile(data + "/Autoparco/Scheda_Veicolo_4.jpg", "x"), FileError);
                 EXPECT_THROW(ReadWholeFile(data + "/Autoparco/a.jpg", ts::kTestFileLimit), FileError);
-                EXPECT_THROW(ListFiles(data + "/Autoparco"), FileError);
             }
             // The data folder itself may be anybody's link.
             SetDataFolderForTesting(tmp / "condivisa");
@@ -499,7 +490,7 @@ TEST(Files, ALinkOfAnotherUserIsNeverFollowedInsideTheDataFolder) {
         });
     }
     EXPECT_EQ(TempFolder::Get(priv + "/foto/a.jpg"), "JPEG");
-    EXPECT_EQ(ListFiles(priv + "/foto"), std::vector<std::string>{"a.jpg"});
+    EXPECT_EQ(ts::FileNames(priv + "/foto"), std::vector<std::string>{"a.jpg"});
 }
 
 // A writer stopped in the middle of a write leaves its temporary file; the

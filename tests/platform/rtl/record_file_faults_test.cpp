@@ -8,6 +8,7 @@
 
 #include "TempFolder.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FolderContents.h"
 
 #include <gtest/gtest.h>
 
@@ -205,5 +206,5 @@ TEST(RecordFileFaults, AFailedFileInBlocksLeavesTheOldFile) {
                      FileError);
     }
     EXPECT_EQ(TempFolder::Get(path), "old export");
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"Parco_Automezzi.xls"});
+    EXPECT_EQ(ts::FileNames(tmp.Path()), std::vector<std::string>{"Parco_Automezzi.xls"});
 }

@@ -632,7 +632,6 @@ TEST(SharedFolder, FailuresAreToldInItalian) {
         {"a folder as archive", [&] { RecordFile(tmp / "cartella.pro", 4).Append(Rec("RRRR")); }},
         {"a folder as settings", [&] { IniFile(tmp / "cartella.pro").WriteString("A", "k", "v"); }},
         {"a folder over a file", [&] { CreateFolders(tmp / "file/sotto"); }},
-        {"a list of a missing folder", [&] { ListFiles(tmp / "manca"); }},
     };
     ts::Bounded([&] {
         for (const auto& f : failures) {
