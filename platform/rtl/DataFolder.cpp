@@ -396,6 +396,11 @@ std::string DataPath(std::string_view name) {
     return DataFolder() + std::string(name);
 }
 
+bool DataFolderStat(struct stat& st) {
+    const std::string folder = DataFolderIfAny();
+    return !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 void SetDataFolderForTesting(std::string_view folder) {
     dataFolderOverride = WithSeparator(std::string(folder));
 }

@@ -130,6 +130,10 @@ std::string DataFolder();
 std::string DataFolderIfAny();
 // DataFolder() + name.
 std::string DataPath(std::string_view name);
+// The data folder's stat, as the system finds it now by its name (which may
+// be a link, a mounted share): its device and number tell it, whatever path
+// reaches it. False when the run has none, or it cannot be examined.
+bool DataFolderStat(struct stat& st);
 // For tests only: the data folder becomes `folder` (a trailing "/" is added
 // when missing) until ResetDataFolder(). Nothing else changes it.
 void SetDataFolderForTesting(std::string_view folder);

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/FileIo.h"
 #include "platform/rtl/Sharing.h"
+#include "platform/rtl/Walk.h"
 
 #include <algorithm>
 #include <atomic>
@@ -196,7 +197,7 @@ bool PutFile(const std::string& path, const std::function<void(int fd)>& fill, b
             Fail(failure, path, errno);
         }
         if (!S_ISREG(old.st_mode)) Fail(failure, path, kNoFile);
-        CheckUse(Use::Replace, place, old, failure, path);
+        CheckUse(Use::Replace, place.dir.Get(), place.checked, old, failure, path, place.name);
         break;
     }
     const bool exists = place.exists;
@@ -298,7 +299,7 @@ int OpenForReading(const std::string& path) {
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) Fail(failure, path, errno);
     if (!S_ISREG(st.st_mode)) Fail(failure, path, kNoFile);
-    CheckUse(Use::Read, place, st, failure, path);
+    CheckUse(Use::Read, place.dir.Get(), place.checked, st, failure, path, place.name);
     // Plain blocking reads from here on, as for any regular file.
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);

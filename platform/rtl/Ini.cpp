@@ -4,6 +4,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Locks.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/Walk.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include "platform/rtl/BigMemory.h"
 #include "platform/rtl/FileIo.h"
 #include "platform/rtl/Locks.h"
+#include "platform/rtl/Walk.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -117,7 +118,9 @@ void RecordFile::Open(bool forWriting) {
     if (::fstat(fd, &st) != 0) Fail(failure, path_, errno);
     if (!S_ISREG(st.st_mode)) Fail(failure, path_, "Non è un file.");
     const bool writes = forWriting || created;
-    if (!created) CheckUse(writes ? Use::WriteInPlace : Use::Read, place, st, failure, path_);
+    if (!created)
+        CheckUse(writes ? Use::WriteInPlace : Use::Read, place.dir.Get(), place.checked, st, failure, path_,
+                 place.name);
     if (created && !GiveToTheShare(fd, place.dir.Get(), place.checked)) {
         TakeBackMade(place.dir.Get(), place.name, fd, false);
         CheckMake(place.dir.Get(), place.checked, failure, path_, true);
