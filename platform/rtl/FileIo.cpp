@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -21,6 +22,65 @@
 #include <vector>
 
 namespace rtl {
+
+namespace {
+
+// The largest offset a file may have.
+constexpr std::uint64_t kLargestOffset = std::numeric_limits<off_t>::max();
+
+} // namespace
+
+void WriteBytesHere(int fd, const char* data, std::size_t size, const std::string& path) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Errore di scrittura del file", path, errno);
+        if (n == 0) Fail("Errore di scrittura del file", path, "Scrittura incompleta.");
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void WriteBytesAt(int fd, const char* data, std::size_t size, std::uint64_t offset, const std::string& path) {
+    if (offset > kLargestOffset || size > kLargestOffset - offset)
+        Fail("Errore di scrittura del file", path, "Posizione oltre la dimensione massima di un file.");
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Errore di scrittura del file", path, errno);
+        if (n == 0) Fail("Errore di scrittura del file", path, "Scrittura incompleta.");
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+}
+
+std::size_t ReadBytesHere(int fd, char* data, std::size_t size, const std::string& path) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Errore di lettura del file", path, errno);
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offset, const std::string& path) {
+    std::size_t done = 0;
+    while (done < size && offset < kLargestOffset) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kLargestOffset - offset));
+        const ssize_t n = ::pread(fd, data + done, want, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Errore di lettura del file", path, errno);
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return done;
+}
 
 namespace {
 
@@ -302,45 +362,6 @@ void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice
     unsharedNoticeThread = std::this_thread::get_id();
     unsharedTold.clear();
     refusalTold.clear();
-}
-
-namespace {
-constexpr std::string_view kTempPrefix = ".dorneval-";
-constexpr std::string_view kTempSuffix = ".tmp";
-
-bool Digits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A temporary file of ReplaceFile: ".dorneval-<pid>-<n>.tmp".
-bool TemporaryName(std::string_view name) {
-    if (name.size() <= kTempPrefix.size() + kTempSuffix.size() || !name.starts_with(kTempPrefix) ||
-        !name.ends_with(kTempSuffix))
-        return false;
-    name.remove_prefix(kTempPrefix.size());
-    name.remove_suffix(kTempSuffix.size());
-    const std::size_t dash = name.find('-');
-    return dash != std::string_view::npos && Digits(name.substr(0, dash)) && Digits(name.substr(dash + 1));
-}
-} // namespace
-
-void RemoveStaleTemporaries(int dir) {
-    const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    DIR* list = ::fdopendir(fd);
-    if (!list) {
-        ::close(fd);
-        return;
-    }
-    const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
-    while (const dirent* e = ::readdir(list)) {
-        if (!TemporaryName(e->d_name)) continue;
-        struct stat st {};
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_mtime < dayAgo)
-            ::unlinkat(fd, e->d_name, 0);
-    }
-    ::closedir(list);
 }
 
 } // namespace rtl

@@ -3,7 +3,6 @@
 // the record files. Not for use outside platform/rtl.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -87,32 +86,5 @@ bool GiveToTheShare(int fd, int dir, bool checked);
 // Removes `name` from `dir`, a file or (with `folder`) a folder made by this
 // process and open as `fd`, only while the name still leads to it.
 void TakeBackMade(int dir, const std::string& name, int fd, bool folder) noexcept;
-
-// Removes the temporary files of the program (".dorneval-<pid>-<n>.tmp")
-// older than a day from the folder: what a writer stopped in the middle of
-// a write (killed, a machine switched off) left behind. Every writer of a
-// folder calls it. Only regular files of that exact name; nothing is said
-// when one cannot be removed.
-void RemoveStaleTemporaries(int dir);
-
-// Replaces a file with what `fill` writes into a descriptor: a temporary file
-// in the same folder, synced, closed and renamed over `path`. Any failure
-// raises FileError and leaves `path` as it was. A link is written through to
-// the file it names (inside the data folder, only a link the walk may
-// follow: see Place); a link that leads nowhere (a share that is not
-// mounted) is refused, never replaced by a file of its own. Inside the data
-// folder the rules decide (ShareRules.h: Use::Replace, Use::Make), and the
-// new file is given what rule 7 gives it; anywhere, the file that replaces
-// another keeps its group and bits (rule 8: Replacing), or nothing is
-// replaced.
-void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill);
-
-// Opens an existing file for reading without waiting on it: a FIFO or a
-// device would hold the open (or the first read) until someone else writes.
-// Anything that is not a regular file, and inside the data folder what the
-// rules refuse (ShareRules.h: Use::FollowLink, Use::Read), is refused with
-// FileError. Returns -1 with errno set when the open itself fails (a missing
-// file).
-int OpenForReading(const std::string& path);
 
 } // namespace rtl

@@ -2,10 +2,10 @@
 
 #include "platform/rtl/FileIo.h"
 #include "platform/rtl/Sharing.h"
+#include "platform/rtl/Temporaries.h"
 #include "platform/rtl/Walk.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -85,62 +84,7 @@ void RemoveLater(int dir, const std::string& name) {
 constexpr std::string_view kNoFile = "Non è un file.";
 constexpr std::string_view kLinkToNothing = "Il collegamento porta a un file che non esiste.";
 
-// The largest offset a file may have.
-constexpr std::uint64_t kLargestOffset = std::numeric_limits<off_t>::max();
-
 } // namespace
-
-void WriteBytesHere(int fd, const char* data, std::size_t size, const std::string& path) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Errore di scrittura del file", path, errno);
-        if (n == 0) Fail("Errore di scrittura del file", path, "Scrittura incompleta.");
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
-void WriteBytesAt(int fd, const char* data, std::size_t size, std::uint64_t offset, const std::string& path) {
-    if (offset > kLargestOffset || size > kLargestOffset - offset)
-        Fail("Errore di scrittura del file", path, "Posizione oltre la dimensione massima di un file.");
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Errore di scrittura del file", path, errno);
-        if (n == 0) Fail("Errore di scrittura del file", path, "Scrittura incompleta.");
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-}
-
-std::size_t ReadBytesHere(int fd, char* data, std::size_t size, const std::string& path) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Errore di lettura del file", path, errno);
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
-}
-
-std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offset, const std::string& path) {
-    std::size_t done = 0;
-    while (done < size && offset < kLargestOffset) {
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kLargestOffset - offset));
-        const ssize_t n = ::pread(fd, data + done, want, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Errore di lettura del file", path, errno);
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-    return done;
-}
 
 namespace {
 
@@ -205,14 +149,10 @@ bool PutFile(const std::string& path, const std::function<void(int fd)>& fill, b
     if (!exists) CheckMake(dir, place.checked, failure, path);
     RemoveStaleTemporaries(dir);
 
-    // A short name (fixed prefix, process id, counter): any name the folder
-    // can hold can be written, however long it is.
-    static std::atomic<unsigned> counter{0};
-    const std::string prefix = ".dorneval-" + std::to_string(::getpid()) + "-";
     std::string temp;
     Fd out;
     for (;;) {
-        temp = prefix + std::to_string(counter++) + ".tmp";
+        temp = NewTemporaryName();
         out.Reset(::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (out.Get() >= 0) break;
         if (errno != EEXIST) Fail(failure, path, errno);
@@ -258,7 +198,7 @@ bool PutFile(const std::string& path, const std::function<void(int fd)>& fill, b
                 // permission leaves the rename below to fail alike, and no
                 // second name behind that this user might not remove.)
                 for (;;) {
-                    held = prefix + std::to_string(counter++) + ".tmp";
+                    held = NewTemporaryName();
                     if (::linkat(dir, place.name.c_str(), dir, held.c_str(), 0) == 0) break;
                     if (errno != EEXIST) {
                         held.clear();

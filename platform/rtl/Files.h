@@ -77,14 +77,34 @@ std::string ReadWholeFile(const std::string& path, std::size_t limit);
 // open, no exception for a missing file. Other failures raise.
 std::optional<std::string> ReadFileIfExists(const std::string& path, std::size_t limit);
 
+// Replaces a file with what `fill` writes into a descriptor: a temporary file
+// in the same folder, synced, closed and renamed over `path`. Any failure
+// raises FileError and leaves `path` as it was. A link is written through to
+// the file it names (inside the data folder, only a link the walk may
+// follow: see Place); a link that leads nowhere (a share that is not
+// mounted) is refused, never replaced by a file of its own. Inside the data
+// folder the rules decide (ShareRules.h: Use::Replace, Use::Make), and the
+// new file is given what rule 7 gives it; anywhere, the file that replaces
+// another keeps its group and bits (rule 8: Replacing), or nothing is
+// replaced.
+void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill);
+
+// Opens an existing file for reading without waiting on it: a FIFO or a
+// device would hold the open (or the first read) until someone else writes.
+// Anything that is not a regular file, and inside the data folder what the
+// rules refuse (ShareRules.h: Use::FollowLink, Use::Read), is refused with
+// FileError. Returns -1 with errno set when the open itself fails (a missing
+// file).
+int OpenForReading(const std::string& path);
+
 // Replaces the whole content of a file (creating it when missing) through a
 // temporary file in the same folder and a rename: on failure the old file is
 // left as it was. Refuses a file that exists but is not writable, and inside
 // the data folder what the rules refuse (ShareRules.h). The new file keeps
 // the permission bits and group of the old one; a new file inside the data
-// folder is given what the rules give it. Temporary files of the
-// program (".dorneval-<pid>-<n>.tmp") older than a day, left in that folder
-// by a writer that was stopped, are removed.
+// folder is given what the rules give it. The program's temporary files
+// older than a day, left in that folder by a writer that was stopped, are
+// removed (Temporaries.h).
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 // Makes the file `path` with `bytes` only where no name is, as
 // WriteWholeFile makes a new file (a complete temporary file beside it, the

@@ -3,6 +3,7 @@
 #include "platform/rtl/BigMemory.h"
 #include "platform/rtl/FileIo.h"
 #include "platform/rtl/Locks.h"
+#include "platform/rtl/Temporaries.h"
 #include "platform/rtl/Walk.h"
 
 #include <algorithm>

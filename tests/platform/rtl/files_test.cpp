@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Ini.h"
 #include "platform/rtl/RecordFile.h"
+#include "platform/rtl/Temporaries.h"
 
 #include "TempFolder.h"
 #include "tests/support/Accounts.h"
@@ -494,9 +495,9 @@ TEST(Files, ALinkOfAnotherUserIsNeverFollowedInsideTheDataFolder) {
 }
 
 // A writer stopped in the middle of a write leaves its temporary file; the
-// next writer in that folder removes those older than a day, and nothing
-// else: not a newer one (a write going on elsewhere), not another name, not
-// a link or a folder of that name.
+// next writer in that folder removes those older than a day, the names this
+// process's writers give included, and nothing else: not a newer one (a write going on elsewhere), not
+// another name, not a link or a folder of that name.
 TEST(Files, TemporaryFilesOlderThanADayAreRemovedByTheNextWriter) {
     TempFolder tmp;
     const auto old = [](const std::string& path) {
@@ -508,6 +509,10 @@ TEST(Files, TemporaryFilesOlderThanADayAreRemovedByTheNextWriter) {
         TempFolder::Put(tmp / name, "partial");
         old(tmp / name);
     }
+    // One named as this process's writers name theirs.
+    const std::string mine = NewTemporaryName();
+    TempFolder::Put(tmp / mine, "partial");
+    old(tmp / mine);
     TempFolder::Put(tmp / ".dorneval-77-1.tmp", "being written"); // recent
     for (const char* name :
          {".dorneval-x-1.tmp", "dorneval-1-1.tmp", ".dorneval-1-1.tmp.bak", ".dorneval-1.tmp"}) {
