@@ -1,7 +1,7 @@
 #include "platform/rtl/FileIo.h"
 
 #include "platform/rtl/DataFolder.h"
-#include "platform/rtl/Files.h"
+#include "platform/rtl/ShareNotice.h"
 #include "platform/rtl/ShareRules.h"
 #include "platform/rtl/Sharing.h"
 
@@ -92,13 +92,6 @@ Seen FolderSeen(int dir, std::string_view failure, const std::string& path) {
     return folder;
 }
 
-// The folders already told to be unfit for sharing, by device, number and
-// path, and the notice that tells.
-std::mutex unsharedMutex;
-std::set<std::tuple<dev_t, ino_t, std::string>> unsharedTold;
-std::function<void(const std::string&)> unsharedNotice;
-std::thread::id unsharedNoticeThread;
-
 // Where the folder `dir` lies, as the system names it.
 std::string FolderPath(int dir) {
     std::string target(PATH_MAX, '\0');
@@ -108,17 +101,6 @@ std::string FolderPath(int dir) {
     target.resize(static_cast<std::size_t>(n));
     return target;
 }
-
-// A name for the shell, between single quotes.
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// While set, the thread tells nothing (QuietUnsharedFolder).
-thread_local bool unsharedQuiet = false;
 
 // The data folder as the system names it (the target of a link, the
 // mount of a share), without a trailing "/": what the commands of a notice
@@ -193,42 +175,24 @@ std::string GroupName(gid_t gid) {
     return "<gruppo>";
 }
 
-// Whether a notice may be told now: the thread is the one that set it, and
-// is not quiet.
-bool MayTell() {
-    return !unsharedQuiet && unsharedNotice && std::this_thread::get_id() == unsharedNoticeThread;
-}
-
 // Tells the user, once for each folder, that nothing can be made in the
-// folder `dir` until it is set up for sharing, and how.
+// folder `dir` (what `folder` describes) until it is set up for sharing.
 void TellUnshared(int dir, const struct stat& folder) {
-    if (!MayTell()) return;
-    const std::string path = CanonicalFolderPath(dir);
-    {
-        const std::lock_guard lock(unsharedMutex);
-        if (!unsharedTold.emplace(folder.st_dev, folder.st_ino, path).second) return;
-    }
-    unsharedNotice(
-        "Attenzione: la cartella \"" + path +
-        "\" non è predisposta per essere condivisa tra più utenti. Vi possono scrivere anche altri "
-        "utenti, ma un file che Dorneval vi creasse non apparterrebbe al gruppo della cartella e "
-        "nessuno potrebbe più modificarlo: Dorneval non vi crea alcun file e non salva quanto "
-        "richiesto.\n\n"
-        "Per predisporre la cartella dei dati, l'amministratore del sistema inserisca in un gruppo "
-        "gli utenti che la usano ed esegua, indicando quel gruppo:\n" +
-        ShareCommands("<gruppo>", CanonicalDataFolder()));
+    if (!MayTellShareNotice()) return;
+    ShareNotice notice;
+    notice.kind = ShareNotice::Kind::UnsharedFolder;
+    notice.folder = CanonicalFolderPath(dir);
+    if (!FirstTellingOfFolder(folder, notice.folder)) return;
+    notice.dataFolder = CanonicalDataFolder();
+    TellShareNotice(notice);
 }
 
-// The files already told to be refused by a rule that a command mends, by
-// device, number and rule.
-std::set<std::tuple<dev_t, ino_t, int>> refusalTold;
-
-// Tells the user, once for each file and rule, why the rules refused the
-// file `name` (what `st` describes) in the folder `dir` and the command that
-// mends it.
+// Tells the user, once for each file and rule, that the rules refused the
+// file `name` (what `st` describes) in the folder `dir` (what `folder`
+// describes), when a command mends it.
 void TellRefusal(const Refusal& refused, int dir, const struct stat& folder, const struct stat& st,
                  const std::string& name) {
-    if (refused.mend == Mend::None || !MayTell()) return;
+    if (refused.mend == Mend::None || !MayTellShareNotice()) return;
     // Only a file that has this one name, when it was opened and still: a
     // file with a second name may be another account's link to a private
     // file, which no command over the share is advised for.
@@ -237,40 +201,19 @@ void TellRefusal(const Refusal& refused, int dir, const struct stat& folder, con
         (st.st_nlink != 1 || ::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
          now.st_dev != st.st_dev || now.st_ino != st.st_ino || now.st_nlink != 1))
         return;
-    {
-        const std::lock_guard lock(unsharedMutex);
-        if (!refusalTold.emplace(st.st_dev, st.st_ino, refused.rule).second) return;
-    }
-    const std::string where = CanonicalFolderPath(dir);
-    const std::string file = name == "." ? where : where + (where.ends_with('/') ? "" : "/") + name;
-    unsharedNotice(RefusalNotice(refused, file, where, GroupName(folder.st_gid), CanonicalDataFolder()));
+    if (!FirstTellingOfFile(st, refused.rule)) return;
+    ShareNotice notice;
+    notice.kind = ShareNotice::Kind::RefusedFile;
+    notice.refusal = refused;
+    notice.folder = CanonicalFolderPath(dir);
+    notice.file =
+        name == "." ? notice.folder : notice.folder + (notice.folder.ends_with('/') ? "" : "/") + name;
+    notice.group = GroupName(folder.st_gid);
+    notice.dataFolder = CanonicalDataFolder();
+    TellShareNotice(notice);
 }
 
 } // namespace
-
-std::string RefusalNotice(const Refusal& refused, const std::string& file, const std::string& folder,
-                          const std::string& group, const std::string& data) {
-    std::string text = "Attenzione: Dorneval non può usare il file \"" + file +
-                       "\" nella cartella condivisa dei dati.\n" + refused.reason + "\n\n";
-    switch (refused.mend) {
-    case Mend::None:
-        return {};
-    case Mend::ShareRecipe:
-        return text +
-               "Il file non è un file della condivisione, come un file copiato nella cartella da un altro "
-               "posto: non appartiene al gruppo della cartella o quel gruppo non può leggerlo e "
-               "scriverlo. Perché tutti gli utenti che la condividono possano usare i suoi file, "
-               "l'amministratore del sistema esegua:\n" +
-               ShareCommands(group, data);
-    case Mend::RemoveSticky:
-        return text + "La cartella \"" + folder +
-               "\" ha il bit sticky: vi può sostituire o eliminare un file soltanto chi lo possiede, e gli "
-               "altri utenti della condivisione non possono salvarlo. Una cartella condivisa non deve avere "
-               "il bit sticky; l'amministratore del sistema lo tolga eseguendo:\nchmod -t " +
-               Quoted(folder);
-    }
-    return {};
-}
 
 void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string_view failure,
               const std::string& path, std::string_view name) {
@@ -341,27 +284,6 @@ void TakeBackMade(int dir, const std::string& name, int fd, bool folder) noexcep
     if (::fstat(fd, &mine) != 0 || ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return;
     if (mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
         ::unlinkat(dir, name.c_str(), folder ? AT_REMOVEDIR : 0);
-}
-
-QuietUnsharedFolder::QuietUnsharedFolder() : before_(unsharedQuiet) {
-    unsharedQuiet = true;
-}
-
-QuietUnsharedFolder::~QuietUnsharedFolder() {
-    unsharedQuiet = before_;
-}
-
-std::string ShareCommands(const std::string& group, const std::string& folder) {
-    return "chgrp -R " + group + " " + Quoted(folder) + "\nchmod -R g+rwX " + Quoted(folder) + "\nfind " +
-           Quoted(folder) + " -type d -exec chmod g+s {} +";
-}
-
-void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice) {
-    const std::lock_guard lock(unsharedMutex);
-    unsharedNotice = std::move(notice);
-    unsharedNoticeThread = std::this_thread::get_id();
-    unsharedTold.clear();
-    refusalTold.clear();
 }
 
 } // namespace rtl

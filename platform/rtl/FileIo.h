@@ -35,36 +35,17 @@ std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offs
 // CheckUse: `use` of what `st` describes (the stat of the descriptor opened:
 // a link, a file) in the folder `dir`; `name` is its name there (a link's,
 // for its reason). A write refused in a folder where nothing may be made
-// tells the user that the folder is not set up for sharing
-// (SetUnsharedFolderNotice, Files.h); any other refusal that a command
-// mends (Refusal::mend) is told with RefusalNotice's text on the same
-// channel, once for each file and rule, before the failure is raised.
+// raises the notice that the folder is not set up for sharing
+// (ShareNotice.h); any other refusal that a command mends (Refusal::mend)
+// raises the notice of the file refused, unless the file has a second name
+// (it may be another account's link to a private file). Each is raised
+// before the failure.
 void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string_view failure,
               const std::string& path, std::string_view name = {});
-// The notice of a refusal that a command mends: the file (as the system
-// names it), the rule's reason, and the command: for a file not of the
-// share, the share's commands over the data folder `data` for the group
-// `group`; for a folder with the sticky bit, `chmod -t` over `folder`.
-// Empty for a refusal that no command mends. A file with a second name is
-// never told: it may be another account's link to a private file.
-std::string RefusalNotice(const Refusal& refused, const std::string& file, const std::string& folder,
-                          const std::string& group, const std::string& data);
 // CheckMake: whether a file or folder may be made in the folder `dir`, before
 // it is made; a refusal is told as above. With `failed`, what was made could
 // not be given to the share (GiveToTheShare), and is refused all the same.
 void CheckMake(int dir, bool checked, std::string_view failure, const std::string& path, bool failed = false);
-// While one lives, the calling thread tells nothing of a folder not set up
-// for sharing (for what only prepares a folder, before any save).
-class QuietUnsharedFolder {
-public:
-    QuietUnsharedFolder();
-    ~QuietUnsharedFolder();
-    QuietUnsharedFolder(const QuietUnsharedFolder&) = delete;
-    QuietUnsharedFolder& operator=(const QuietUnsharedFolder&) = delete;
-
-private:
-    bool before_;
-};
 // MayMake: the same question, asked by a reader that makes a file only to
 // read it (an archive, a lock file): false when nothing may be made there,
 // which a reader takes in silence.

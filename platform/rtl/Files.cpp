@@ -1,6 +1,7 @@
 #include "platform/rtl/Files.h"
 
 #include "platform/rtl/FileIo.h"
+#include "platform/rtl/ShareNotice.h"
 #include "platform/rtl/Sharing.h"
 #include "platform/rtl/Temporaries.h"
 #include "platform/rtl/Walk.h"

@@ -29,24 +29,6 @@
 
 namespace rtl {
 
-// Where a save would make a file in a folder that other accounts may write
-// but where a new file could not be one of the share (ShareRules.h, rule 6),
-// nothing is made and the save fails; before it fails, `notice(text)` is
-// called once for each such folder, with the Italian text that says that the
-// folder is not set up for sharing, where it is, and the commands that set
-// it up. The same notice tells, once for each file and rule, a refusal by
-// the rules of a shared folder that a command mends, which the window's own
-// message cannot explain: a file not of the share (copied in with another
-// group or mode) or a folder with the sticky bit, with the file, the reason
-// and the command. The notice runs only on the thread that set it (the user
-// interface's). Setting it again forgets the folders and files told. Empty:
-// nothing is told.
-void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice);
-// The commands, one a line, by which the administrator sets up `folder`
-// (without its trailing "/", quoted for the shell here) as a folder shared
-// by the group `group`: what the notices above give.
-std::string ShareCommands(const std::string& group, const std::string& folder);
-
 // True for an existing regular file (following links), false otherwise.
 bool FileExists(const std::string& path);
 // True for an existing folder (following links).
@@ -58,7 +40,7 @@ bool FolderExists(const std::string& path);
 void CreateFolders(const std::string& path);
 // The same for a window that only prepares a folder it will use (one that
 // cannot be made is tried again at the save): false when it cannot be made,
-// and nothing is told (SetUnsharedFolderNotice).
+// and nothing is told (QuietUnsharedFolder, ShareNotice.h).
 bool TryCreateFolders(const std::string& path);
 
 // Copies `from` onto `to`, replacing it. The copy is written beside `to` and

@@ -38,7 +38,7 @@
 //      folder's group (the folder has the set-group-id bit, or that group is
 //      one of this user's) and the folder grants that group writing.
 //      Otherwise nothing is made, and the user is told once that the folder
-//      is not set up for sharing (SetUnsharedFolderNotice, Files.h).
+//      is not set up for sharing (ShareNotice.h).
 //      What is made takes the folder's default ACL in place of the umask:
 //      for this rule and rule 7, a folder whose default ACL lets other
 //      accounts write what is made there counts as one they may write

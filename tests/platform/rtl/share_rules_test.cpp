@@ -6,6 +6,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Ini.h"
 #include "platform/rtl/RecordFile.h"
+#include "platform/rtl/ShareNoticeText.h"
 
 #include "DataFolderScope.h"
 #include "TempFolder.h"
@@ -396,7 +397,7 @@ TEST(ShareRules, NothingIsMadeThatTheShareCouldNotUseLater) {
             ts::BecomeUser(kMe, kMine, mask, {kShare});
             const DataFolderScope scope(aperta);
             std::vector<std::string> told;
-            SetUnsharedFolderNotice([&](const std::string& text) { told.push_back(text); });
+            SetShareNotice([&](const ShareNotice& notice) { told.push_back(ShareNoticeText(notice)); });
             for (const Maker& m : makers)
                 for (int i = 0; i < 2; ++i) {
                     const std::string message = FailureOf([&] { m.use(aperta + m.name); });
@@ -415,7 +416,7 @@ TEST(ShareRules, NothingIsMadeThatTheShareCouldNotUseLater) {
                                    "' -type d -exec chmod g+s {} +"),
                       std::string::npos)
                 << told[0];
-            SetUnsharedFolderNotice(nullptr);
+            SetShareNotice(nullptr);
         });
         // Made by one account of the share, then used twice by another.
         for (const uid_t who : {kMe, kOther, kMe}) {
