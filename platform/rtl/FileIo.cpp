@@ -86,9 +86,9 @@ namespace {
 
 // The folder `dir` as the rules see it (its ACL too); raises FileError(failure,
 // path, ...) when it cannot be read.
-Seen FolderSeen(int dir, std::string_view failure, const std::string& path) {
-    Seen folder;
-    if (!SeeOpened(dir, folder)) Fail(failure, path, errno);
+StatWithWriters FolderWithWriters(int dir, std::string_view failure, const std::string& path) {
+    StatWithWriters folder;
+    if (!FstatWithWriters(dir, folder)) Fail(failure, path, errno);
     return folder;
 }
 
@@ -215,10 +215,10 @@ void TellRefusal(const Refusal& refused, int dir, const struct stat& folder, con
 
 } // namespace
 
-void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string_view failure,
+void CheckUse(Use use, int dir, bool inside, const struct stat& st, std::string_view failure,
               const std::string& path, std::string_view name) {
-    if (!checked) return;
-    const Seen folder = FolderSeen(dir, failure, path);
+    if (!inside) return;
+    const StatWithWriters folder = FolderWithWriters(dir, failure, path);
     const Identity& me = ThisProcess();
     const std::optional<Refusal> refused = RefusalOf(use, folder, st, me, name);
     if (!refused) return;
@@ -235,22 +235,35 @@ void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string
     Fail(failure, path, refused->reason);
 }
 
-bool MayMake(int dir, bool checked) {
-    Seen folder;
-    if (!checked || !SeeOpened(dir, folder)) return true; // a failure of the folder is the make's
+bool MayMake(int dir, bool inside) {
+    StatWithWriters folder;
+    if (!inside || !FstatWithWriters(dir, folder)) return true; // a failure of the folder is the make's
     return !RefusalOf(Use::Make, folder, folder.st, ThisProcess());
 }
 
-void CheckMake(int dir, bool checked, std::string_view failure, const std::string& path, bool failed) {
-    if (!checked) return;
-    const Seen folder = FolderSeen(dir, failure, path);
+namespace {
+
+// CheckMake, and with `notGiven` RefuseNotGiven.
+void CheckMaking(int dir, bool inside, std::string_view failure, const std::string& path, bool notGiven) {
+    if (!inside) return;
+    const StatWithWriters folder = FolderWithWriters(dir, failure, path);
     std::optional<Refusal> refused = RefusalOf(Use::Make, folder, folder.st, ThisProcess());
     // What was made could not take the folder's group or bits after all (a
     // group left meanwhile): refused as rule 6 refuses.
-    if (!refused && failed) refused = NotGivenToTheShare();
+    if (!refused && notGiven) refused = NotGivenToTheShare();
     if (!refused) return;
     TellUnshared(dir, folder.st);
     Fail(failure, path, refused->reason);
+}
+
+} // namespace
+
+void CheckMake(int dir, bool inside, std::string_view failure, const std::string& path) {
+    CheckMaking(dir, inside, failure, path, false);
+}
+
+void RefuseNotGiven(int dir, bool inside, std::string_view failure, const std::string& path) {
+    CheckMaking(dir, inside, failure, path, true);
 }
 
 int Become(int fd, const Becomes& wanted) {
@@ -270,11 +283,11 @@ int Become(int fd, const Becomes& wanted) {
     return 0;
 }
 
-bool GiveToTheShare(int fd, int dir, bool checked) {
-    if (!checked) return true;
-    Seen folder;
+bool GiveToTheShare(int fd, int dir, bool inside) {
+    if (!inside) return true;
+    StatWithWriters folder;
     struct stat made {};
-    if (!SeeOpened(dir, folder) || ::fstat(fd, &made) != 0) return false; // nothing to go by
+    if (!FstatWithWriters(dir, folder) || ::fstat(fd, &made) != 0) return false; // nothing to go by
     return Become(fd, MadeIn(folder, made, ThisProcess())) == 0;
 }
 

@@ -30,7 +30,7 @@ std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offs
 
 // The checks of the rules of the data folder (ShareRules.h), for the file
 // layer: each raises FileError(failure, path, reason) when the rules refuse,
-// and does nothing outside the data folder (`checked` false).
+// and does nothing outside the data folder (`inside` false).
 //
 // CheckUse: `use` of what `st` describes (the stat of the descriptor opened:
 // a link, a file) in the folder `dir`; `name` is its name there (a link's,
@@ -40,16 +40,19 @@ std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offs
 // raises the notice of the file refused, unless the file has a second name
 // (it may be another account's link to a private file). Each is raised
 // before the failure.
-void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string_view failure,
+void CheckUse(Use use, int dir, bool inside, const struct stat& st, std::string_view failure,
               const std::string& path, std::string_view name = {});
 // CheckMake: whether a file or folder may be made in the folder `dir`, before
-// it is made; a refusal is told as above. With `failed`, what was made could
-// not be given to the share (GiveToTheShare), and is refused all the same.
-void CheckMake(int dir, bool checked, std::string_view failure, const std::string& path, bool failed = false);
+// it is made; a refusal is told as above.
+void CheckMake(int dir, bool inside, std::string_view failure, const std::string& path);
+// RefuseNotGiven: what was made in `dir` could not be given to the share
+// (GiveToTheShare) and was taken back: inside the data folder it is refused
+// as CheckMake refuses, or by rule 6 when CheckMake would let it be made.
+void RefuseNotGiven(int dir, bool inside, std::string_view failure, const std::string& path);
 // MayMake: the same question, asked by a reader that makes a file only to
 // read it (an archive, a lock file): false when nothing may be made there,
 // which a reader takes in silence.
-bool MayMake(int dir, bool checked);
+bool MayMake(int dir, bool inside);
 
 // Gives the open file or folder `fd` the group and bits `wanted` (ShareRules.h:
 // MadeIn, Replacing), each only where it differs (the group only where
@@ -63,7 +66,7 @@ int Become(int fd, const Becomes& wanted);
 // take the group or the bits it must: the caller takes it back
 // (TakeBackMade) and fails, so that nothing is left that the share could not
 // use.
-bool GiveToTheShare(int fd, int dir, bool checked);
+bool GiveToTheShare(int fd, int dir, bool inside);
 // Removes `name` from `dir`, a file or (with `folder`) a folder made by this
 // process and open as `fd`, only while the name still leads to it.
 void TakeBackMade(int dir, const std::string& name, int fd, bool folder) noexcept;

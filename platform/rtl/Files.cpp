@@ -142,12 +142,12 @@ bool PutFile(const std::string& path, const std::function<void(int fd)>& fill, b
             Fail(failure, path, errno);
         }
         if (!S_ISREG(old.st_mode)) Fail(failure, path, kNoFile);
-        CheckUse(Use::Replace, place.dir.Get(), place.checked, old, failure, path, place.name);
+        CheckUse(Use::Replace, place.dir.Get(), place.inside, old, failure, path, place.name);
         break;
     }
     const bool exists = place.exists;
     const int dir = place.dir.Get();
-    if (!exists) CheckMake(dir, place.checked, failure, path);
+    if (!exists) CheckMake(dir, place.inside, failure, path);
     RemoveStaleTemporaries(dir);
 
     std::string temp;
@@ -176,8 +176,8 @@ bool PutFile(const std::string& path, const std::function<void(int fd)>& fill, b
                          : "Il file nuovo non può mantenere i permessi del file che sostituisce: non viene "
                            "scritto.");
             }
-        } else if (!GiveToTheShare(out.Get(), dir, place.checked)) {
-            CheckMake(dir, place.checked, failure, path, true);
+        } else if (!GiveToTheShare(out.Get(), dir, place.inside)) {
+            RefuseNotGiven(dir, place.inside, failure, path);
         }
         fill(out.Get());
         if (::fsync(out.Get()) != 0) Fail("Errore di scrittura del file", path, errno);
@@ -240,7 +240,7 @@ int OpenForReading(const std::string& path) {
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) Fail(failure, path, errno);
     if (!S_ISREG(st.st_mode)) Fail(failure, path, kNoFile);
-    CheckUse(Use::Read, place.dir.Get(), place.checked, st, failure, path, place.name);
+    CheckUse(Use::Read, place.dir.Get(), place.inside, st, failure, path, place.name);
     // Plain blocking reads from here on, as for any regular file.
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);

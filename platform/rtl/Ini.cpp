@@ -153,8 +153,8 @@ public:
         // Where the rules let no file be made, a write is refused before
         // anything is made, and a read takes the lock file only when one is
         // there.
-        if (exclusive) CheckMake(dir, place.checked, failure, path);
-        if (exclusive || MayMake(dir, place.checked)) {
+        if (exclusive) CheckMake(dir, place.inside, failure, path);
+        if (exclusive || MayMake(dir, place.inside)) {
             fd_ = ::openat(dir, lockName.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
         } else {
             errno = EEXIST; // only one already there may serve
@@ -162,10 +162,10 @@ public:
         if (fd_ >= 0) {
             // The umask would take away what the guarded file grants.
             if (place.exists && S_ISREG(place.st.st_mode)) (void)::fchmod(fd_, place.st.st_mode & 0666);
-            if (!GiveToTheShare(fd_, dir, place.checked)) {
+            if (!GiveToTheShare(fd_, dir, place.inside)) {
                 TakeBackMade(dir, lockName, fd_, false);
                 Drop();
-                if (exclusive) CheckMake(dir, place.checked, failure, path, true);
+                if (exclusive) RefuseNotGiven(dir, place.inside, failure, path);
                 errno = EACCES;
             }
         } else if (errno == EEXIST) {

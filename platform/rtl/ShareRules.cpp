@@ -45,7 +45,7 @@ std::optional<Refusal> Write(const struct stat& folder, const struct stat& file,
 // Rule 6, in a folder where other accounts may write what is made: they
 // may write the folder (`shared`), or only what its default ACL gives what
 // is made there.
-std::optional<Refusal> Make(const Seen& folder, bool shared, const Identity& identity) {
+std::optional<Refusal> Make(const StatWithWriters& folder, bool shared, const Identity& identity) {
     if (!OthersMayWriteWhatIsMade(folder, identity) ||
         (NewFileTakesTheGroupOf(folder.st, identity) && (folder.st.st_mode & S_IWGRP)))
         return std::nullopt;
@@ -86,8 +86,8 @@ bool NewFileTakesTheGroupOf(const struct stat& folder, const Identity& identity)
     return (folder.st_mode & S_ISGID) || MayGiveGroup(folder.st_gid, identity);
 }
 
-std::optional<Refusal> RefusalOf(Use use, const Seen& folder, const struct stat& st, const Identity& identity,
-                                 std::string_view name) {
+std::optional<Refusal> RefusalOf(Use use, const StatWithWriters& folder, const struct stat& st,
+                                 const Identity& identity, std::string_view name) {
     const bool shared = OthersMayWrite(folder, identity);
     const struct stat& dir = folder.st;
     switch (use) {
@@ -116,7 +116,7 @@ Refusal NotGivenToTheShare() {
                   Mend::ShareRecipe);
 }
 
-Becomes MadeIn(const Seen& folder, const struct stat& made, const Identity& identity) {
+Becomes MadeIn(const StatWithWriters& folder, const struct stat& made, const Identity& identity) {
     Becomes becomes{made.st_gid, made.st_mode & 07777};
     // Without the set-group-id bit the new one has this user's group, which
     // accounts outside the share may have: in a folder where other accounts
@@ -130,7 +130,7 @@ Becomes MadeIn(const Seen& folder, const struct stat& made, const Identity& iden
     return becomes;
 }
 
-bool MadeWithTheGroupsBits(const Seen& folder, const Identity& identity) {
+bool MadeWithTheGroupsBits(const StatWithWriters& folder, const Identity& identity) {
     return (folder.st.st_mode & S_ISGID) && !MayGiveGroup(folder.st.st_gid, identity) &&
            OthersMayWrite(folder, identity);
 }

@@ -18,8 +18,8 @@
 // than his alone, the mask allowing) that lets another user or group write.
 // A group is this user's alone when it is his primary group, bears his name,
 // lists no other member, and no other account the system lists has it as its
-// primary group. Every function here takes the identity and what was seen of
-// the folder as values, and reads nothing of the system.
+// primary group. Every function here takes the identity and the folder's stat
+// with its writers as values, and reads nothing of the system.
 //
 // In every folder inside the data folder:
 //   1. A link is followed only when it belongs to this user or to root and
@@ -101,8 +101,8 @@ struct Refusal {
 // opened otherwise; ignored for Make) is refused, for `identity`, in the
 // folder `folder` inside the data folder. `name` is the link's name, for its
 // reason.
-std::optional<Refusal> RefusalOf(Use use, const Seen& folder, const struct stat& st, const Identity& identity,
-                                 std::string_view name = {});
+std::optional<Refusal> RefusalOf(Use use, const StatWithWriters& folder, const struct stat& st,
+                                 const Identity& identity, std::string_view name = {});
 
 // The refusal of rule 6 for what was made and could not be given the
 // folder's group or bits after all (a group left meanwhile).
@@ -130,14 +130,14 @@ struct Becomes {
 // Rule 7: what the file or folder `made` (its stat as the system made it,
 // with the umask's mode) becomes in the folder `folder` inside the data
 // folder.
-Becomes MadeIn(const Seen& folder, const struct stat& made, const Identity& identity);
+Becomes MadeIn(const StatWithWriters& folder, const struct stat& made, const Identity& identity);
 
 // Whether a folder made in `folder` inside the data folder must be made with
 // its group's bits already (the umask kept from taking them): the folder has
 // the set-group-id bit, other accounts may write it, and this user may not
 // give its group. The new folder inherits the bit, and a change of its mode
 // by one outside the group would make the system drop it.
-bool MadeWithTheGroupsBits(const Seen& folder, const Identity& identity);
+bool MadeWithTheGroupsBits(const StatWithWriters& folder, const Identity& identity);
 
 // Rule 8: what a file that replaces `old` becomes, anywhere.
 Becomes Replacing(const struct stat& old);

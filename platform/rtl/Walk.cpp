@@ -43,9 +43,9 @@ constexpr int kLinkLimit = 40;
 // folder is made there with the group's bits kept from the umask, on a
 // thread of its own whose umask (unshared from the process's) alone is
 // changed.
-int MakeFolderIn(int dir, const std::string& name, bool checked) {
-    Seen folder;
-    if (!checked || !SeeOpened(dir, folder) || !MadeWithTheGroupsBits(folder, ThisProcess()))
+int MakeFolderIn(int dir, const std::string& name, bool inside) {
+    StatWithWriters folder;
+    if (!inside || !FstatWithWriters(dir, folder) || !MadeWithTheGroupsBits(folder, ThisProcess()))
         return ::mkdirat(dir, name.c_str(), 0777);
     int rc = -1, err = 0;
     try {
@@ -84,16 +84,16 @@ public:
             dir_.Reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
             struct stat st {};
             if (dir_.Get() >= 0 && ::fstat(dir_.Get(), &st) == 0) {
-                data_ = FolderId{st.st_dev, st.st_ino};
+                dataFolder_ = FolderId{st.st_dev, st.st_ino};
                 inside_ = true;
             }
-            PushNames(names_, std::string_view(path).substr(folder.size()));
+            PushNames(namesLeft_, std::string_view(path).substr(folder.size()));
         } else {
             // Any other spelling: the data folder is known by what it is.
-            if (struct stat st{}; DataFolderStat(st)) data_ = FolderId{st.st_dev, st.st_ino};
+            if (struct stat st{}; DataFolderStat(st)) dataFolder_ = FolderId{st.st_dev, st.st_ino};
             dir_.Reset(
                 ::open(!path.empty() && path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            PushNames(names_, path);
+            PushNames(namesLeft_, path);
             Arrived();
         }
         if (dir_.Get() < 0) err_ = errno;
@@ -101,25 +101,25 @@ public:
 
     // Whether the folder the walk is in is the data folder or one below it:
     // the rules of a shared folder apply there.
-    bool Checked() const { return inside_; }
+    bool Inside() const { return inside_; }
     int Err() const { return err_; }
-    std::vector<std::string>& Names() { return names_; }
+    std::vector<std::string>& Names() { return namesLeft_; }
     Fd& Dir() { return dir_; }
 
     // Steps into the folders of the path, up to its last name (`keepLast`)
     // or through all of it; with `create`, a missing folder is made. Stops
     // with Err() set when a folder cannot be opened.
     void Through(bool keepLast, bool create) {
-        while (err_ == 0 && names_.size() > (keepLast ? 1u : 0u)) {
-            const std::string name = names_.back();
+        while (err_ == 0 && namesLeft_.size() > (keepLast ? 1u : 0u)) {
+            const std::string name = namesLeft_.back();
             if (name == ".") {
-                names_.pop_back();
+                namesLeft_.pop_back();
                 continue;
             }
             const int fd = ::openat(dir_.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd >= 0) {
                 dir_.Reset(fd);
-                names_.pop_back();
+                namesLeft_.pop_back();
                 Stepped(name);
                 continue;
             }
@@ -132,7 +132,7 @@ public:
                 Fd link(::openat(dir_.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
                 struct stat st {};
                 if (link.Get() >= 0 && ::fstat(link.Get(), &st) == 0 && S_ISLNK(st.st_mode)) {
-                    names_.pop_back();
+                    namesLeft_.pop_back();
                     Follow(link, st, name);
                     continue;
                 }
@@ -149,7 +149,7 @@ public:
     // place, when it may be followed.
     void Follow(const Fd& link, const struct stat& st, const std::string& name) {
         CheckUse(Use::FollowLink, dir_.Get(), inside_, st, failure_, path_, name);
-        if (++links_ > kLinkLimit) {
+        if (++linksFollowed_ > kLinkLimit) {
             err_ = ELOOP;
             return;
         }
@@ -169,7 +169,7 @@ public:
             inside_ = false;
             Arrived();
         }
-        PushNames(names_, target);
+        PushNames(namesLeft_, target);
     }
 
 private:
@@ -183,10 +183,10 @@ private:
     // inside from there on when it is the data folder.
     void Arrived() {
         struct stat st {};
-        if (inside_ || !data_ || dir_.Get() < 0 || ::fstat(dir_.Get(), &st) != 0) return;
-        if (st.st_dev == data_->dev && st.st_ino == data_->ino) {
+        if (inside_ || !dataFolder_ || dir_.Get() < 0 || ::fstat(dir_.Get(), &st) != 0) return;
+        if (st.st_dev == dataFolder_->dev && st.st_ino == dataFolder_->ino) {
             inside_ = true;
-            depth_ = 0;
+            depthBelowDataFolder_ = 0;
         }
     }
 
@@ -194,9 +194,9 @@ private:
     void Stepped(const std::string& name) {
         if (inside_) {
             if (name != "..")
-                ++depth_;
-            else if (depth_ > 0)
-                --depth_;
+                ++depthBelowDataFolder_;
+            else if (depthBelowDataFolder_ > 0)
+                --depthBelowDataFolder_;
             else
                 inside_ = false; // out of the data folder, above it
         }
@@ -208,25 +208,25 @@ private:
         if (MakeFolderIn(dir_.Get(), name, inside_) != 0) {
             // Made meanwhile by someone else: opened as it is, unless it
             // keeps coming and going.
-            if (errno != EEXIST || ++made_ > kLinkLimit) err_ = errno;
+            if (errno != EEXIST || ++madeMeanwhile_ > kLinkLimit) err_ = errno;
             return;
         }
         const Fd made(::openat(dir_.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (made.Get() >= 0 && !GiveToTheShare(made.Get(), dir_.Get(), inside_)) {
             TakeBackMade(dir_.Get(), name, made.Get(), true);
-            CheckMake(dir_.Get(), inside_, failure_, path_, true);
+            RefuseNotGiven(dir_.Get(), inside_, failure_, path_);
         }
     }
 
     const std::string& path_;
     std::string_view failure_;
-    std::optional<FolderId> data_; // the data folder's, when there is one
-    bool inside_ = false;          // the folder the walk is in lies in the data folder
-    int depth_ = 0;                // how far below the data folder, while inside
+    std::optional<FolderId> dataFolder_; // none when the run has no data folder
+    bool inside_ = false;                // the folder the walk is in lies in the data folder
+    int depthBelowDataFolder_ = 0;       // while inside
     Fd dir_;
-    std::vector<std::string> names_;
-    int links_ = 0;
-    int made_ = 0; // folders found made by someone else on the way
+    std::vector<std::string> namesLeft_;
+    int linksFollowed_ = 0;
+    int madeMeanwhile_ = 0; // folders on the way that someone else made first
     int err_ = 0;
 };
 
@@ -270,7 +270,7 @@ Place Reach(const std::string& path, std::string_view failure, bool followLast) 
             }
         }
         // Inside when the folder reached is, whatever the path's spelling.
-        place.checked = walk.Checked();
+        place.inside = walk.Inside();
         place.dir = std::move(walk.Dir());
         return place;
     }

@@ -37,7 +37,7 @@ namespace rtl {
 struct Place {
     Fd dir;                   // the folder; -1 when a folder on the way failed (err)
     std::string name;         // the file's name in it
-    bool checked = false;     // `dir` lies in the data folder: the rules of a shared folder apply
+    bool inside = false;      // `dir` lies in the data folder: the rules of a shared folder apply
     bool throughLink = false; // the name is the target of a link at the path's end
     bool exists = false;      // something has this name (st tells what)
     struct stat st {};

@@ -54,9 +54,9 @@ struct stat Described(uid_t uid, gid_t gid, mode_t mode, nlink_t names = 1) {
 }
 
 // A folder, with the users and groups an ACL entry lets write it.
-Seen FolderOf(uid_t uid, gid_t gid, mode_t mode, std::vector<uid_t> aclUsers = {},
-              std::vector<gid_t> aclGroups = {}) {
-    Seen folder;
+StatWithWriters FolderOf(uid_t uid, gid_t gid, mode_t mode, std::vector<uid_t> aclUsers = {},
+                         std::vector<gid_t> aclGroups = {}) {
+    StatWithWriters folder;
     folder.st = Described(uid, gid, S_IFDIR | mode);
     folder.aclUsers = std::move(aclUsers);
     folder.aclGroups = std::move(aclGroups);
@@ -64,7 +64,7 @@ Seen FolderOf(uid_t uid, gid_t gid, mode_t mode, std::vector<uid_t> aclUsers = {
 }
 
 // The folder with a default ACL that lets `made` write what is made there.
-Seen WithDefault(Seen folder, Seen::Made made) {
+StatWithWriters WithDefault(StatWithWriters folder, StatWithWriters::Made made) {
     folder.made = std::move(made);
     return folder;
 }
@@ -130,33 +130,37 @@ std::vector<Maker> Makers(const std::string& src) {
 // an identity: the rule that refuses it, or none. Identities and folders are
 // values: no account is needed.
 TEST(ShareRules, TheTableDecidesEveryUse) {
-    const Seen own = FolderOf(kMe, kMine, 0755), setUp = FolderOf(0, kShare, 02775),
-               noSetgid = FolderOf(0, kShare, 0775), openToAll = FolderOf(0, 0, 01777),
-               foreignSetgid = FolderOf(0, kForeign, 02775), foreign = FolderOf(0, kForeign, 0775),
-               othersOnly = FolderOf(0, kShare, 0757), ofAnother = FolderOf(kOther, kMine, 0755),
-               ownGroupWrites = FolderOf(kMe, kMine, 0775), sticky = FolderOf(0, kShare, 03775),
-               ownSticky = FolderOf(kMe, kShare, 03775), privateSticky = FolderOf(kMe, kMine, 01755);
+    const StatWithWriters own = FolderOf(kMe, kMine, 0755), setUp = FolderOf(0, kShare, 02775),
+                          noSetgid = FolderOf(0, kShare, 0775), openToAll = FolderOf(0, 0, 01777),
+                          foreignSetgid = FolderOf(0, kForeign, 02775), foreign = FolderOf(0, kForeign, 0775),
+                          othersOnly = FolderOf(0, kShare, 0757), ofAnother = FolderOf(kOther, kMine, 0755),
+                          ownGroupWrites = FolderOf(kMe, kMine, 0775), sticky = FolderOf(0, kShare, 03775),
+                          ownSticky = FolderOf(kMe, kShare, 03775),
+                          privateSticky = FolderOf(kMe, kMine, 01755);
     // With an ACL, the group's bits show the ACL's mask.
-    const Seen aclOther = FolderOf(kMe, kMine, 0775, {kOther}), aclMe = FolderOf(kMe, kMine, 0775, {kMe}),
-               aclRoot = FolderOf(kMe, kMine, 0775, {0}),
-               aclOwnGroup = FolderOf(kMe, kMine, 0775, {}, {kMine}),
-               aclShare = FolderOf(kMe, kMine, 0775, {}, {kShare});
+    const StatWithWriters aclOther = FolderOf(kMe, kMine, 0775, {kOther}),
+                          aclMe = FolderOf(kMe, kMine, 0775, {kMe}),
+                          aclRoot = FolderOf(kMe, kMine, 0775, {0}),
+                          aclOwnGroup = FolderOf(kMe, kMine, 0775, {}, {kMine}),
+                          aclShare = FolderOf(kMe, kMine, 0775, {}, {kShare});
     // A default ACL, which what is made takes: its named entries, its
     // owning group's and its others' entries that grant writing.
-    const Seen defaultOther = WithDefault(own, {{kOther}, {}, false, false}),
-               defaultMe = WithDefault(own, {{kMe}, {}, false, false}),
-               defaultRoot = WithDefault(own, {{0}, {}, false, false}),
-               defaultOwnGroup = WithDefault(own, {{}, {kMine}, false, false}),
-               defaultShare = WithDefault(own, {{}, {kShare}, false, false}),
-               defaultOthers = WithDefault(own, {{}, {}, false, true}),
-               defaultGroup = WithDefault(own, {{}, {}, true, false}),
-               defaultGroupSetgid = WithDefault(FolderOf(kMe, kShare, 02755), {{}, {}, true, false}),
-               defaultOtherSetUp = WithDefault(FolderOf(kMe, kMine, 02775), {{kOther}, {}, false, false});
+    const StatWithWriters defaultOther = WithDefault(own, {{kOther}, {}, false, false}),
+                          defaultMe = WithDefault(own, {{kMe}, {}, false, false}),
+                          defaultRoot = WithDefault(own, {{0}, {}, false, false}),
+                          defaultOwnGroup = WithDefault(own, {{}, {kMine}, false, false}),
+                          defaultShare = WithDefault(own, {{}, {kShare}, false, false}),
+                          defaultOthers = WithDefault(own, {{}, {}, false, true}),
+                          defaultGroup = WithDefault(own, {{}, {}, true, false}),
+                          defaultGroupSetgid =
+                              WithDefault(FolderOf(kMe, kShare, 02755), {{}, {}, true, false}),
+                          defaultOtherSetUp =
+                              WithDefault(FolderOf(kMe, kMine, 02775), {{kOther}, {}, false, false});
     const struct {
         const char* what;
         Use use;
         const Identity& who;
-        Seen folder;
+        StatWithWriters folder;
         struct stat st;
         int rule; // 0: allowed
     } cases[] = {
@@ -273,10 +277,11 @@ TEST(ShareRules, TheTableDecidesEveryUse) {
 // What a file or folder made in a folder becomes (rule 7), and what a file
 // that replaces another keeps (rule 8), from what the system made of it.
 TEST(ShareRules, TheTableSaysWhatIsMade) {
-    const Seen setUp = FolderOf(0, kShare, 02775), noSetgid = FolderOf(0, kShare, 0775),
-               own = FolderOf(kMe, kMine, 0755), ownGroupWrites = FolderOf(kMe, kMine, 0775),
-               privateSetgid = FolderOf(kMe, kForeign, 02750),
-               aclOther = FolderOf(kMe, kMine, 0775, {kOther}), closed = FolderOf(0, kShare, 02755);
+    const StatWithWriters setUp = FolderOf(0, kShare, 02775), noSetgid = FolderOf(0, kShare, 0775),
+                          own = FolderOf(kMe, kMine, 0755), ownGroupWrites = FolderOf(kMe, kMine, 0775),
+                          privateSetgid = FolderOf(kMe, kForeign, 02750),
+                          aclOther = FolderOf(kMe, kMine, 0775, {kOther}),
+                          closed = FolderOf(0, kShare, 02755);
     const struct stat file = FileOf(kMine, 0644), fileOfShare = FileOf(kShare, 0644),
                       fileOfForeign = FileOf(kForeign, 0640), narrow = FileOf(kMine, 0600);
     const struct stat folderOfShare = Described(kMe, kShare, S_IFDIR | 02755),
@@ -285,7 +290,7 @@ TEST(ShareRules, TheTableSaysWhatIsMade) {
     const struct {
         const char* what;
         const Identity& who;
-        Seen folder;
+        StatWithWriters folder;
         struct stat made;                    // as the system made it (umask, set-group-id bit)
         std::optional<struct stat> replaced; // the file it replaces, if any
         Becomes becomes;
@@ -359,7 +364,7 @@ TEST(ShareRules, TheTableSaysWhatIsMade) {
     const struct {
         const char* what;
         const Identity& who;
-        Seen folder;
+        StatWithWriters folder;
         bool withGroupsBits;
     } folders[] = {
         {"share, a member", kShared, setUp, false},
