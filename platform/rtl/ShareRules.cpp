@@ -139,4 +139,9 @@ Becomes Replacing(const struct stat& old) {
     return Becomes{old.st_gid, old.st_mode & 0777, (old.st_mode & S_IRWXG) != 0};
 }
 
+Becomes LockFileBeside(const struct stat& guarded, const struct stat& made) {
+    constexpr mode_t kReadWrite = 0666;
+    return Becomes{made.st_gid, (made.st_mode & 07777 & ~kReadWrite) | (guarded.st_mode & kReadWrite), false};
+}
+
 } // namespace rtl

@@ -62,6 +62,11 @@
 //      belongs to this user (or the folder does, or the process is root's):
 //      the system lets no one else rename over it. The mend is to take the
 //      sticky bit away from the folder (chmod -t).
+// And anywhere, beside a file that a lock guards:
+//  10. A lock file made there takes the read and write bits of the file it
+//      guards (LockFileBeside), whatever the umask. Where the system refuses
+//      them, it is taken back and the lock fails, as a file that cannot be
+//      given to the share.
 //
 // What is decided is the file opened (its descriptor's stat, and the
 // folder's ACL), never its name alone, so no change of names between the
@@ -141,5 +146,10 @@ bool MadeWithTheGroupsBits(const StatWithWriters& folder, const Identity& identi
 
 // Rule 8: what a file that replaces `old` becomes, anywhere.
 Becomes Replacing(const struct stat& old);
+
+// Rule 10: what a lock file made beside the file it guards, `guarded`,
+// becomes, anywhere (`made` is its stat as the system made it): the read and
+// write bits of `guarded`; its other bits and its group stay as made.
+Becomes LockFileBeside(const struct stat& guarded, const struct stat& made);
 
 } // namespace rtl
