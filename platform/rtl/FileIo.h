@@ -1,6 +1,8 @@
 #pragma once
-// Descriptor-level helpers shared by the file facilities, the INI files and
-// the record files. Not for use outside platform/rtl.
+// For the file layer's own units (Walk, Files, Ini, RecordFile): the bytes of
+// an open file, and the checks of the rules of the data folder
+// (docs/security.md, ShareRules.h) with what they make a file become. Not
+// for use outside platform/rtl.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,27 +47,26 @@ void CheckUse(Use use, int dir, bool inside, const struct stat& st, std::string_
 // CheckMake: whether a file or folder may be made in the folder `dir`, before
 // it is made; a refusal is told as above.
 void CheckMake(int dir, bool inside, std::string_view failure, const std::string& path);
-// RefuseNotGiven: what was made in `dir` could not be given to the share
-// (GiveToTheShare) and was taken back: inside the data folder it is refused
-// as CheckMake refuses, or by rule 6 when CheckMake would let it be made.
-void RefuseNotGiven(int dir, bool inside, std::string_view failure, const std::string& path);
 // MayMake: the same question, asked by a reader that makes a file only to
 // read it (an archive, a lock file): false when nothing may be made there,
 // which a reader takes in silence.
 bool MayMake(int dir, bool inside);
+// RefuseNotGiven: what was made in `dir` could not be given to the share
+// (GiveToTheShare) and was taken back: inside the data folder it is refused
+// as CheckMake refuses, or by rule 6 when CheckMake would let it be made.
+void RefuseNotGiven(int dir, bool inside, std::string_view failure, const std::string& path);
 
 // Gives the open file or folder `fd` the group and bits `wanted` (ShareRules.h:
-// MadeIn, Replacing), each only where it differs (the group only where
+// MadeIn, Replacing, LockFileBeside), each only where it differs (the group only where
 // `wanted.groupRequired` when the system refuses it): 0 when it has them, else
 // the errno of the change that failed (EPERM when the system kept a group or
 // dropped a bit without a word).
 int Become(int fd, const Becomes& wanted);
 
-// A file or folder just made, `fd`, in the folder `dir`, is given what the
-// rules give it (rule 7 of ShareRules.h: MadeIn). False when it could not
-// take the group or the bits it must: the caller takes it back
-// (TakeBackMade) and fails, so that nothing is left that the share could not
-// use.
+// A file or folder just made, `fd`, in the folder `dir`, is given what rule
+// 7 gives it (MadeIn). False when it could not take the group or the bits it
+// must: the caller takes it back (TakeBackMade) and fails, so that nothing is
+// left that the share could not use.
 bool GiveToTheShare(int fd, int dir, bool inside);
 // Removes `name` from `dir`, a file or (with `folder`) a folder made by this
 // process and open as `fd`, only while the name still leads to it.

@@ -4,15 +4,12 @@
 // FileError with a message naming the file and the cause; nothing reports a
 // failed write as done.
 //
-// The data folder may be shared by several user accounts: every file there
-// is reached by one walk, one folder at a time, and used relative to the
-// folder it reached (FileIo.h). A file lies there when the walk reaches it
-// through the data folder, however its path is spelled (a doubled slash, a
-// link to the folder, a second mount of it), so a folder swapped for a
-// link meanwhile cannot lead a write elsewhere, and what may be followed,
-// read, written, replaced or made there is decided by the rules of
-// ShareRules.h alone, on the file opened. A refusal is a failure to read or
-// write the file, before anything is read or written.
+// Every file is reached by one walk, one folder at a time, and used
+// relative to the folder it reached (Walk.h); inside the data folder, which
+// several user accounts may share, what may be followed, read, written,
+// replaced or made is what the rules of docs/security.md allow (ShareRules.h),
+// on the file opened. A refusal is a failure to read or write the file,
+// before anything is read or written.
 //
 // A message of a failure names the action and the file on its first line;
 // the reason follows on a second line, in Italian words.
@@ -35,8 +32,7 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
 // Creates the folder and every missing parent; an existing folder is fine.
-// Inside the data folder a folder is made, and given its group and its
-// group's writing, as the rules say (ShareRules.h).
+// Inside the data folder a folder is made as rules 6 and 7 say.
 void CreateFolders(const std::string& path);
 // The same for a window that only prepares a folder it will use (one that
 // cannot be made is tried again at the save): false when it cannot be made,

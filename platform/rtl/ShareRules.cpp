@@ -8,8 +8,20 @@ namespace {
 
 constexpr std::string_view kNotOfTheGroup = "Il file non appartiene al gruppo della cartella condivisa.";
 
-Refusal Refuse(int rule, std::string reason, Mend mend = Mend::None) {
-    return Refusal{rule, std::move(reason), mend};
+// The number of a rule of kRules: a refusal names no other, or the program
+// does not build.
+struct RuleNumber {
+    consteval RuleNumber(int n) : number(n) {
+        bool known = false;
+        for (const Rule& rule : kRules)
+            known = known || rule.number == n;
+        if (!known) throw "not a rule of kRules";
+    }
+    int number;
+};
+
+Refusal Refuse(RuleNumber rule, std::string reason, Mend mend = Mend::None) {
+    return Refusal{rule.number, std::move(reason), mend};
 }
 
 std::optional<Refusal> FollowLink(const struct stat& folder, const struct stat& link, std::string_view name,

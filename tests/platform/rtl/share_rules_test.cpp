@@ -21,11 +21,14 @@
 #include <sys/acl.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace rtl;
@@ -125,6 +128,26 @@ std::vector<Maker> Makers(const std::string& src) {
 }
 
 } // namespace
+
+// The administrators' page says each rule in full: its list of the rules
+// has the numbers and titles of the table, and no other. Every numbered
+// item under its heading counts, with the bold title that opens it.
+TEST(ShareRules, TheDocumentListsTheRulesOfTheTable) {
+    const std::string page = std::string(DORNEVAL_SOURCE_DIR) + "/docs/security.md";
+    std::ifstream in(page);
+    ASSERT_TRUE(in) << page;
+    const std::regex item(R"(^(\d+)\. (?:\*\*(.+?)\.\*\*)?)");
+    std::vector<std::pair<int, std::string>> listed, table;
+    bool rules = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## ")) rules = line == "## The rules of a data folder";
+        std::smatch m;
+        if (rules && std::regex_search(line, m, item)) listed.emplace_back(std::stoi(m[1]), m[2]);
+    }
+    for (const Rule& rule : kRules)
+        table.emplace_back(rule.number, rule.title);
+    EXPECT_EQ(listed, table) << page;
+}
 
 // Each use of a file, link or folder against the folder that holds it, by
 // an identity: the rule that refuses it, or none. Identities and folders are
