@@ -8,16 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <limits>
-#include <mutex>
 #include <optional>
-#include <set>
-#include <thread>
-#include <tuple>
 #include <unistd.h>
 #include <vector>
 

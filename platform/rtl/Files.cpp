@@ -2,22 +2,16 @@
 
 #include "platform/rtl/FileIo.h"
 #include "platform/rtl/ShareNotice.h"
-#include "platform/rtl/Sharing.h"
 #include "platform/rtl/Temporaries.h"
 #include "platform/rtl/Walk.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
