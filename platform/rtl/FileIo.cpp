@@ -79,7 +79,7 @@ std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offs
 
 namespace {
 
-// The folder `dir` as the rules see it (its ACL too); raises FileError(failure,
+// The stat of the folder `dir` with its writers; raises FileError(failure,
 // path, ...) when it cannot be read.
 StatWithWriters FolderWithWriters(int dir, std::string_view failure, const std::string& path) {
     StatWithWriters folder;
