@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/ShareNoticeText.h"
 #include "shell/Crypt.h"
 
 #include <cerrno>
@@ -44,7 +45,9 @@ std::string PrimoAvvio(const rtl::DataFolderChoice& dati) {
     // Whether the file layer refused the store because the folder is not
     // set up for sharing: it tells so through the notice.
     bool nonPredisposta = false;
-    rtl::SetUnsharedFolderNotice([&](const std::string&) { nonPredisposta = true; });
+    rtl::SetShareNotice([&](const rtl::ShareNotice& notice) {
+        if (notice.kind == rtl::ShareNotice::Kind::UnsharedFolder) nonPredisposta = true;
+    });
     std::string motivo;
     try {
         // Placed only where no name is: a store that another workstation
@@ -58,7 +61,7 @@ std::string PrimoAvvio(const rtl::DataFolderChoice& dati) {
                  "primo accesso.\n" +
                  e.what();
     }
-    rtl::SetUnsharedFolderNotice({});
+    rtl::SetShareNotice({});
     if (nonPredisposta)
         motivo += "\n\nPer predisporre la cartella alla condivisione, l'amministratore del sistema "
                   "inserisca in un gruppo gli utenti che la usano ed esegua, "

@@ -1,6 +1,7 @@
 #include "platform/rtl/DataFolder.h"
 
-#include "platform/rtl/FileIo.h"
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/Fd.h"
 #include "platform/rtl/Sharing.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@ namespace rtl {
 namespace {
 
 std::optional<std::string> dataFolderOverride;
-Fd heldDataFolder; // the data folder held by HoldDataFolder
 
 std::string WithSeparator(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
@@ -361,11 +361,6 @@ const DataFolderChoice& ChosenDataFolder() {
     return choice;
 }
 
-std::string NamedDataFolder() {
-    const DataFolderChoice& choice = ChosenDataFolder();
-    return choice.origin == DataFolderOrigin::Named ? choice.folder : std::string();
-}
-
 std::string DataFolderIfAny() {
     if (dataFolderOverride) return *dataFolderOverride;
     return ChosenDataFolder().folder;
@@ -401,30 +396,17 @@ std::string DataPath(std::string_view name) {
     return DataFolder() + std::string(name);
 }
 
+bool DataFolderStat(struct stat& st) {
+    const std::string folder = DataFolderIfAny();
+    return !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 void SetDataFolderForTesting(std::string_view folder) {
-    heldDataFolder.Reset();
     dataFolderOverride = WithSeparator(std::string(folder));
 }
 
 void ResetDataFolder() {
-    heldDataFolder.Reset();
     dataFolderOverride.reset();
-}
-
-void HoldDataFolder(const std::string& folder) {
-    std::string named = folder;
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
-    if (!ec) named = absolute.lexically_normal().string();
-    named = WithSeparator(named);
-    Fd held = OpenFolderOnTheWay(named, "Impossibile aprire la cartella dei dati");
-    ResetDataFolder();
-    heldDataFolder = std::move(held);
-    dataFolderOverride = named;
-}
-
-int HeldDataFolder() {
-    return heldDataFolder.Get();
 }
 
 } // namespace rtl

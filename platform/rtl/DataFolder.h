@@ -121,33 +121,23 @@ std::string LinkOfAnotherAccountOnTheWay(const std::string& folder, uid_t user);
 // folder become: the program makes it first of all.
 const DataFolderChoice& ChosenDataFolder();
 // The data folder, with its trailing "/": every file of the program but those
-// the user picks lies there. It is ChosenDataFolder()'s, unless a test or a
-// run that holds it set another (below). Raises FileError when the run has
-// none.
+// the user picks lies there. It is ChosenDataFolder()'s, unless a test set
+// another (below). Raises FileError when the run has none.
 std::string DataFolder();
-// The data folder that DORNEVAL_HOME names, as ChosenDataFolder() gives it;
-// empty when none is named.
-std::string NamedDataFolder();
 // The data folder as DataFolder() gives it, or empty where there is none (an
 // installed program whose record cannot serve, which does not start): for
 // what only asks whether a path lies in it.
 std::string DataFolderIfAny();
 // DataFolder() + name.
 std::string DataPath(std::string_view name);
+// The data folder's stat, as the system finds it now by its name (which may
+// be a link, a mounted share): its device and number tell it, whatever path
+// reaches it. False when the run has none, or it cannot be examined.
+bool DataFolderStat(struct stat& st);
 // For tests only: the data folder becomes `folder` (a trailing "/" is added
-// when missing) until ResetDataFolder(). Nothing else changes it but
-// HoldDataFolder.
+// when missing) until ResetDataFolder(). Nothing else changes it.
 void SetDataFolderForTesting(std::string_view folder);
 void ResetDataFolder();
-// For a run that must not be led elsewhere while it works in the data
-// folder: the data folder becomes `folder` (a relative name counts from the
-// current folder), opened here once and reached through that descriptor by
-// every later access, so that a folder swapped for a link meanwhile leads
-// nothing elsewhere. On the way to it, a link in a folder that other
-// accounts may write is followed only when it belongs to this user or to
-// root. Raises FileError, and changes nothing, when the folder cannot be
-// opened so. ResetDataFolder() lets it go.
-void HoldDataFolder(const std::string& folder);
 
 // The user's home folder, without a trailing "/": HOME when it is an
 // absolute path, else the account's home in the password database, else

@@ -1,379 +1,91 @@
 #include "platform/rtl/FileIo.h"
 
-#include "platform/rtl/Files.h"
+#include "platform/rtl/DataFolder.h"
+#include "platform/rtl/ShareNotice.h"
 #include "platform/rtl/ShareRules.h"
 #include "platform/rtl/Sharing.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <mutex>
+#include <limits>
 #include <optional>
-#include <sched.h>
-#include <set>
-#include <sys/file.h>
-#include <system_error>
-#include <thread>
-#include <tuple>
 #include <unistd.h>
 #include <vector>
 
 namespace rtl {
 
-void Fd::Reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-}
-
 namespace {
 
-// The names of a path between its slashes, pushed so that the first comes
-// off the back first.
-void PushNames(std::vector<std::string>& names, std::string_view path) {
-    std::vector<std::string> these;
-    std::size_t at = 0;
-    while (at <= path.size()) {
-        const std::size_t slash = std::min(path.find('/', at), path.size());
-        if (slash > at) these.emplace_back(path.substr(at, slash - at));
-        at = slash + 1;
-    }
-    names.insert(names.end(), these.rbegin(), these.rend());
-}
-
-// Whether a link of this owner may be followed: the rule Linux applies in
-// shared sticky folders.
-bool TrustedOwner(uid_t owner) {
-    return owner == ::geteuid() || owner == 0;
-}
-
-constexpr int kLinkLimit = 40;
-
-// The folder `dir` as the rules see it (its ACL too); raises FileError(failure,
-// path, ...) when it cannot be read.
-Seen FolderSeen(int dir, std::string_view failure, const std::string& path) {
-    Seen folder;
-    if (!SeeOpened(dir, folder)) Fail(failure, path, errno);
-    return folder;
-}
-
-// Makes the folder `name` in `dir`: 0 when made, else -1 with errno set.
-// Inside a folder with the set-group-id bit that other accounts may write,
-// the new folder inherits the bit and must grant its group writing; a user
-// outside that group could add the group's bits afterwards only by a change
-// of mode, which the system answers by dropping the bit. So for him the
-// folder is made there with the group's bits kept from the umask, on a
-// thread of its own whose umask (unshared from the process's) alone is
-// changed.
-int MakeFolderIn(int dir, const std::string& name, bool checked) {
-    Seen folder;
-    if (!checked || !SeeOpened(dir, folder) || !MadeWithTheGroupsBits(folder, ThisProcess()))
-        return ::mkdirat(dir, name.c_str(), 0777);
-    int rc = -1, err = 0;
-    try {
-        std::thread([&] {
-            if (::unshare(CLONE_FS) == 0) {
-                const mode_t mask = ::umask(0);
-                ::umask(mask & ~mode_t(S_IRWXG));
-            }
-            rc = ::mkdirat(dir, name.c_str(), 0777);
-            err = errno;
-        }).join();
-    } catch (const std::system_error&) {
-        return ::mkdirat(dir, name.c_str(), 0777); // no thread to be had: the umask's mode
-    }
-    errno = err;
-    return rc;
-}
-
-// The data folder as the walk finds it (held, or as the system resolves its
-// name): its device and number tell it, whatever path reaches it. False when
-// there is none, or it cannot be examined.
-bool DataFolderStat(struct stat& st) {
-    const int held = HeldDataFolder();
-    if (held >= 0) return ::fstat(held, &st) == 0;
-    const std::string folder = DataFolderIfAny();
-    return !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// One walk through the names of a path, from the folder it starts in.
-//
-// Whether the walk is inside the data folder is decided by the folders it
-// reaches, never by the path's spelling: the data folder is known by its
-// device and inode, and once a folder reached is the data folder every step
-// below it is inside. A ".." out of the data folder itself leaves it; a
-// link whose target is absolute starts again from "/", outside until it
-// reaches the data folder again. So a doubled slash, a link to the data
-// folder or a second mount of it are walked as its own name is.
-class Walk {
-public:
-    // With `cautious`, a path outside the data folder is walked as
-    // HoldDataFolder walks it.
-    Walk(const std::string& path, std::string_view failure, bool cautious = false)
-        : path_(path), failure_(failure), cautious_(cautious) {
-        // Without a data folder (a run that does not start) nothing lies in it.
-        const std::string folder = DataFolderIfAny();
-        const int held = HeldDataFolder();
-        if (!folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0) {
-            // Spelled with the data folder's name: from the data folder as
-            // the system finds it (it may be a link, a mounted share), or as
-            // it was found once when it is held.
-            dir_.Reset(held >= 0 ? ::fcntl(held, F_DUPFD_CLOEXEC, 0)
-                                 : ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-            struct stat st {};
-            if (dir_.Get() >= 0 && ::fstat(dir_.Get(), &st) == 0) {
-                data_ = FolderId{st.st_dev, st.st_ino};
-                inside_ = true;
-            }
-            PushNames(names_, std::string_view(path).substr(folder.size()));
-        } else {
-            // Any other spelling: the data folder is known by what it is.
-            if (struct stat st{}; DataFolderStat(st)) data_ = FolderId{st.st_dev, st.st_ino};
-            dir_.Reset(
-                ::open(!path.empty() && path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            PushNames(names_, path);
-            Arrived();
-        }
-        if (dir_.Get() < 0) err_ = errno;
-    }
-
-    // Whether the folder the walk is in is the data folder or one below it:
-    // the rules of a shared folder apply there.
-    bool Checked() const { return inside_; }
-    int Err() const { return err_; }
-    std::vector<std::string>& Names() { return names_; }
-    Fd& Dir() { return dir_; }
-
-    // Steps into the folders of the path, up to its last name (`keepLast`)
-    // or through all of it; with `create`, a missing folder is made. Stops
-    // with Err() set when a folder cannot be opened.
-    void Through(bool keepLast, bool create) {
-        while (err_ == 0 && names_.size() > (keepLast ? 1u : 0u)) {
-            const std::string name = names_.back();
-            if (name == ".") {
-                names_.pop_back();
-                continue;
-            }
-            const int fd = ::openat(dir_.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd >= 0) {
-                dir_.Reset(fd);
-                names_.pop_back();
-                Stepped(name);
-                continue;
-            }
-            const int e = errno;
-            if (e == ENOENT && create) {
-                MakeFolder(name);
-                continue;
-            }
-            if (e == ENOTDIR || e == ELOOP) {
-                Fd link(::openat(dir_.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-                struct stat st {};
-                if (link.Get() >= 0 && ::fstat(link.Get(), &st) == 0 && S_ISLNK(st.st_mode)) {
-                    names_.pop_back();
-                    Follow(link, st, name);
-                    continue;
-                }
-                // Not a folder, or gone meanwhile.
-                err_ = link.Get() < 0 ? errno : ENOTDIR;
-                break;
-            }
-            err_ = e;
-        }
-    }
-
-    // The link `link` (its stat `st`, read from that descriptor), met as
-    // `name` in the folder the walk is in: its target's names take its
-    // place, when it may be followed.
-    void Follow(const Fd& link, const struct stat& st, const std::string& name) {
-        CheckUse(Use::FollowLink, dir_.Get(), inside_, st, failure_, path_, name);
-        if (!inside_ && cautious_) TrustOnTheWay(st, name);
-        if (++links_ > kLinkLimit) {
-            err_ = ELOOP;
-            return;
-        }
-        std::string target(PATH_MAX, '\0');
-        const ssize_t n = ::readlinkat(link.Get(), "", target.data(), target.size());
-        if (n <= 0 || n >= PATH_MAX) {
-            err_ = n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG;
-            return;
-        }
-        target.resize(static_cast<std::size_t>(n));
-        if (target.front() == '/') {
-            dir_.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (dir_.Get() < 0) {
-                err_ = errno;
-                return;
-            }
-            inside_ = false;
-            Arrived();
-        }
-        PushNames(names_, target);
-    }
-
-private:
-    // A folder known by its device and number.
-    struct FolderId {
-        dev_t dev;
-        ino_t ino;
-    };
-
-    // The walk has reached the folder `dir_` from outside the data folder:
-    // inside from there on when it is the data folder.
-    void Arrived() {
-        struct stat st {};
-        if (inside_ || !data_ || dir_.Get() < 0 || ::fstat(dir_.Get(), &st) != 0) return;
-        if (st.st_dev == data_->dev && st.st_ino == data_->ino) {
-            inside_ = true;
-            depth_ = 0;
-        }
-    }
-
-    // The walk has stepped into the folder `name` (".." included).
-    void Stepped(const std::string& name) {
-        if (inside_) {
-            if (name != "..")
-                ++depth_;
-            else if (depth_ > 0)
-                --depth_;
-            else
-                inside_ = false; // out of the data folder, above it
-        }
-        Arrived();
-    }
-
-    // On the way to the data folder held, a link in a folder that other
-    // accounts may write is followed only when it belongs to this user or
-    // to root: another account could have put it in the place of a folder.
-    void TrustOnTheWay(const struct stat& st, const std::string& name) {
-        if (TrustedOwner(st.st_uid)) return;
-        if (OthersMayWrite(FolderSeen(dir_.Get(), failure_, path_), ThisProcess()))
-            Fail(
-                failure_, path_,
-                "Il collegamento \"" + name +
-                    "\" appartiene a un altro utente, in una cartella in cui possono scrivere altri utenti.");
-    }
-
-    void MakeFolder(const std::string& name) {
-        CheckMake(dir_.Get(), inside_, failure_, path_);
-        if (MakeFolderIn(dir_.Get(), name, inside_) != 0) {
-            // Made meanwhile by someone else: opened as it is, unless it
-            // keeps coming and going.
-            if (errno != EEXIST || ++made_ > kLinkLimit) err_ = errno;
-            return;
-        }
-        const Fd made(::openat(dir_.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (made.Get() >= 0 && !GiveToTheShare(made.Get(), dir_.Get(), inside_)) {
-            TakeBackMade(dir_.Get(), name, made.Get(), true);
-            CheckMake(dir_.Get(), inside_, failure_, path_, true);
-        }
-    }
-
-    const std::string& path_;
-    std::string_view failure_;
-    bool cautious_ = false;
-    std::optional<FolderId> data_; // the data folder's, when there is one
-    bool inside_ = false;          // the folder the walk is in lies in the data folder
-    int depth_ = 0;                // how far below the data folder, while inside
-    Fd dir_;
-    std::vector<std::string> names_;
-    int links_ = 0;
-    int made_ = 0; // folders found made by someone else on the way
-    int err_ = 0;
-};
+// The largest offset a file may have.
+constexpr std::uint64_t kLargestOffset = std::numeric_limits<off_t>::max();
 
 } // namespace
 
-Place Reach(const std::string& path, std::string_view failure, bool followLast) {
-    Walk walk(path, failure);
-    Place place;
-    for (;;) {
-        walk.Through(true, false);
-        if (walk.Err() == 0 && !walk.Names().empty() && walk.Names().back() == "..")
-            walk.Through(false, false);
-        if (walk.Err() != 0) {
-            place.err = walk.Err();
-            return place;
-        }
-        if (walk.Names().empty()) {
-            // The path names a folder: the place is the folder itself.
-            place.name = ".";
-        } else {
-            place.name = std::move(walk.Names().back());
-            walk.Names().pop_back();
-        }
-        Fd last(::openat(walk.Dir().Get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        if (last.Get() < 0) {
-            if (errno != ENOENT) {
-                place.err = errno;
-                return place;
-            }
-            place.exists = false;
-        } else if (::fstat(last.Get(), &place.st) != 0) {
-            place.err = errno;
-            return place;
-        } else {
-            place.exists = true;
-            if (S_ISLNK(place.st.st_mode) && followLast) {
-                walk.Follow(last, place.st, place.name);
-                place.throughLink = true;
-                place.exists = false;
-                continue;
-            }
-        }
-        // Inside when the folder reached is, whatever the path's spelling.
-        place.checked = walk.Checked();
-        place.dir = std::move(walk.Dir());
-        return place;
+void WriteBytesHere(int fd, const char* data, std::size_t size, const std::string& path) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Errore di scrittura del file", path, errno);
+        if (n == 0) Fail("Errore di scrittura del file", path, "Scrittura incompleta.");
+        data += n;
+        size -= static_cast<std::size_t>(n);
     }
 }
 
-int OpenReached(const std::string& path, std::string_view failure, int flags, Place& place) {
-    for (int attempt = 0;; ++attempt) {
-        place = Reach(path, failure);
-        if (place.err != 0) {
-            errno = place.err;
-            return -1;
-        }
-        if (!place.exists && !(flags & O_CREAT)) {
-            errno = ENOENT;
-            return -1;
-        }
-        const int fd = ::openat(place.dir.Get(), place.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
-        // A link put in the name's place since the walk: walked again.
-        if (fd < 0 && errno == ELOOP && attempt < 3) continue;
-        return fd;
+void WriteBytesAt(int fd, const char* data, std::size_t size, std::uint64_t offset, const std::string& path) {
+    if (offset > kLargestOffset || size > kLargestOffset - offset)
+        Fail("Errore di scrittura del file", path, "Posizione oltre la dimensione massima di un file.");
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Errore di scrittura del file", path, errno);
+        if (n == 0) Fail("Errore di scrittura del file", path, "Scrittura incompleta.");
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
     }
 }
 
-Fd OpenFolderOnTheWay(const std::string& path, std::string_view failure) {
-    Walk walk(path, failure, true);
-    walk.Through(false, false);
-    if (walk.Err() != 0) Fail(failure, path, walk.Err());
-    return std::move(walk.Dir());
+std::size_t ReadBytesHere(int fd, char* data, std::size_t size, const std::string& path) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Errore di lettura del file", path, errno);
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
 }
 
-Fd OpenFolder(const std::string& path, std::string_view failure, bool create) {
-    Walk walk(path, failure);
-    walk.Through(false, create);
-    if (walk.Err() != 0) {
-        if (create && walk.Err() == ENOTDIR) Fail(failure, path, ErrnoText(EEXIST));
-        Fail(failure, path, walk.Err());
+std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offset, const std::string& path) {
+    std::size_t done = 0;
+    while (done < size && offset < kLargestOffset) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kLargestOffset - offset));
+        const ssize_t n = ::pread(fd, data + done, want, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Errore di lettura del file", path, errno);
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
     }
-    return std::move(walk.Dir());
+    return done;
 }
 
 namespace {
 
-// The folders already told to be unfit for sharing, by device, number and
-// path, and the notice that tells.
-std::mutex unsharedMutex;
-std::set<std::tuple<dev_t, ino_t, std::string>> unsharedTold;
-std::function<void(const std::string&)> unsharedNotice;
-std::thread::id unsharedNoticeThread;
+// The stat of the folder `dir` with its writers; raises FileError(failure,
+// path, ...) when it cannot be read.
+StatWithWriters FolderWithWriters(int dir, std::string_view failure, const std::string& path) {
+    StatWithWriters folder;
+    if (!FstatWithWriters(dir, folder)) Fail(failure, path, errno);
+    return folder;
+}
 
 // Where the folder `dir` lies, as the system names it.
 std::string FolderPath(int dir) {
@@ -385,25 +97,13 @@ std::string FolderPath(int dir) {
     return target;
 }
 
-// A name for the shell, between single quotes.
-std::string Quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// While set, the thread tells nothing (QuietUnsharedFolder).
-thread_local bool unsharedQuiet = false;
-
 // The data folder as the system names it (the target of a link, the
 // mount of a share), without a trailing "/": what the commands of a notice
 // work on.
 std::string CanonicalDataFolder() {
     std::string data = DataFolderIfAny();
-    const int held = HeldDataFolder();
-    const Fd opened(held >= 0 || data.empty() ? -1 : ::open(data.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    const std::string canonical = FolderPath(held >= 0 ? held : opened.Get());
+    const Fd opened(data.empty() ? -1 : ::open(data.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const std::string canonical = FolderPath(opened.Get());
     if (!canonical.empty()) return canonical;
     if (data.size() > 1 && data.back() == '/') data.pop_back();
     return data;
@@ -470,42 +170,24 @@ std::string GroupName(gid_t gid) {
     return "<gruppo>";
 }
 
-// Whether a notice may be told now: the thread is the one that set it, and
-// is not quiet.
-bool MayTell() {
-    return !unsharedQuiet && unsharedNotice && std::this_thread::get_id() == unsharedNoticeThread;
-}
-
 // Tells the user, once for each folder, that nothing can be made in the
-// folder `dir` until it is set up for sharing, and how.
+// folder `dir` (what `folder` describes) until it is set up for sharing.
 void TellUnshared(int dir, const struct stat& folder) {
-    if (!MayTell()) return;
-    const std::string path = CanonicalFolderPath(dir);
-    {
-        const std::lock_guard lock(unsharedMutex);
-        if (!unsharedTold.emplace(folder.st_dev, folder.st_ino, path).second) return;
-    }
-    unsharedNotice(
-        "Attenzione: la cartella \"" + path +
-        "\" non è predisposta per essere condivisa tra più utenti. Vi possono scrivere anche altri "
-        "utenti, ma un file che Dorneval vi creasse non apparterrebbe al gruppo della cartella e "
-        "nessuno potrebbe più modificarlo: Dorneval non vi crea alcun file e non salva quanto "
-        "richiesto.\n\n"
-        "Per predisporre la cartella dei dati, l'amministratore del sistema inserisca in un gruppo "
-        "gli utenti che la usano ed esegua, indicando quel gruppo:\n" +
-        ShareCommands("<gruppo>", CanonicalDataFolder()));
+    if (!MayTellShareNotice()) return;
+    ShareNotice notice;
+    notice.kind = ShareNotice::Kind::UnsharedFolder;
+    notice.folder = CanonicalFolderPath(dir);
+    if (!FirstTellingOfFolder(folder, notice.folder)) return;
+    notice.dataFolder = CanonicalDataFolder();
+    TellShareNotice(notice);
 }
 
-// The files already told to be refused by a rule that a command mends, by
-// device, number and rule.
-std::set<std::tuple<dev_t, ino_t, int>> refusalTold;
-
-// Tells the user, once for each file and rule, why the rules refused the
-// file `name` (what `st` describes) in the folder `dir` and the command that
-// mends it.
+// Tells the user, once for each file and rule, that the rules refused the
+// file `name` (what `st` describes) in the folder `dir` (what `folder`
+// describes), when a command mends it.
 void TellRefusal(const Refusal& refused, int dir, const struct stat& folder, const struct stat& st,
                  const std::string& name) {
-    if (refused.mend == Mend::None || !MayTell()) return;
+    if (refused.mend == Mend::None || !MayTellShareNotice()) return;
     // Only a file that has this one name, when it was opened and still: a
     // file with a second name may be another account's link to a private
     // file, which no command over the share is advised for.
@@ -514,45 +196,24 @@ void TellRefusal(const Refusal& refused, int dir, const struct stat& folder, con
         (st.st_nlink != 1 || ::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
          now.st_dev != st.st_dev || now.st_ino != st.st_ino || now.st_nlink != 1))
         return;
-    {
-        const std::lock_guard lock(unsharedMutex);
-        if (!refusalTold.emplace(st.st_dev, st.st_ino, refused.rule).second) return;
-    }
-    const std::string where = CanonicalFolderPath(dir);
-    const std::string file = name == "." ? where : where + (where.ends_with('/') ? "" : "/") + name;
-    unsharedNotice(RefusalNotice(refused, file, where, GroupName(folder.st_gid), CanonicalDataFolder()));
+    if (!FirstTellingOfFile(st, refused.rule)) return;
+    ShareNotice notice;
+    notice.kind = ShareNotice::Kind::RefusedFile;
+    notice.refusal = refused;
+    notice.folder = CanonicalFolderPath(dir);
+    notice.file =
+        name == "." ? notice.folder : notice.folder + (notice.folder.ends_with('/') ? "" : "/") + name;
+    notice.group = GroupName(folder.st_gid);
+    notice.dataFolder = CanonicalDataFolder();
+    TellShareNotice(notice);
 }
 
 } // namespace
 
-std::string RefusalNotice(const Refusal& refused, const std::string& file, const std::string& folder,
-                          const std::string& group, const std::string& data) {
-    std::string text = "Attenzione: Dorneval non può usare il file \"" + file +
-                       "\" nella cartella condivisa dei dati.\n" + refused.reason + "\n\n";
-    switch (refused.mend) {
-    case Mend::None:
-        return {};
-    case Mend::ShareRecipe:
-        return text +
-               "Il file non è un file della condivisione, come un file copiato nella cartella da un altro "
-               "posto: non appartiene al gruppo della cartella o quel gruppo non può leggerlo e "
-               "scriverlo. Perché tutti gli utenti che la condividono possano usare i suoi file, "
-               "l'amministratore del sistema esegua:\n" +
-               ShareCommands(group, data);
-    case Mend::RemoveSticky:
-        return text + "La cartella \"" + folder +
-               "\" ha il bit sticky: vi può sostituire o eliminare un file soltanto chi lo possiede, e gli "
-               "altri utenti della condivisione non possono salvarlo. Una cartella condivisa non deve avere "
-               "il bit sticky; l'amministratore del sistema lo tolga eseguendo:\nchmod -t " +
-               Quoted(folder);
-    }
-    return {};
-}
-
-void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string_view failure,
+void CheckUse(Use use, int dir, bool inside, const struct stat& st, std::string_view failure,
               const std::string& path, std::string_view name) {
-    if (!checked) return;
-    const Seen folder = FolderSeen(dir, failure, path);
+    if (!inside) return;
+    const StatWithWriters folder = FolderWithWriters(dir, failure, path);
     const Identity& me = ThisProcess();
     const std::optional<Refusal> refused = RefusalOf(use, folder, st, me, name);
     if (!refused) return;
@@ -569,27 +230,35 @@ void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string
     Fail(failure, path, refused->reason);
 }
 
-void CheckUse(Use use, const Place& place, const struct stat& st, std::string_view failure,
-              const std::string& path) {
-    CheckUse(use, place.dir.Get(), place.checked, st, failure, path, place.name);
-}
-
-bool MayMake(int dir, bool checked) {
-    Seen folder;
-    if (!checked || !SeeOpened(dir, folder)) return true; // a failure of the folder is the make's
+bool MayMake(int dir, bool inside) {
+    StatWithWriters folder;
+    if (!inside || !FstatWithWriters(dir, folder)) return true; // a failure of the folder is the make's
     return !RefusalOf(Use::Make, folder, folder.st, ThisProcess());
 }
 
-void CheckMake(int dir, bool checked, std::string_view failure, const std::string& path, bool failed) {
-    if (!checked) return;
-    const Seen folder = FolderSeen(dir, failure, path);
+namespace {
+
+// CheckMake, and with `notGiven` RefuseNotGiven.
+void CheckMaking(int dir, bool inside, std::string_view failure, const std::string& path, bool notGiven) {
+    if (!inside) return;
+    const StatWithWriters folder = FolderWithWriters(dir, failure, path);
     std::optional<Refusal> refused = RefusalOf(Use::Make, folder, folder.st, ThisProcess());
     // What was made could not take the folder's group or bits after all (a
     // group left meanwhile): refused as rule 6 refuses.
-    if (!refused && failed) refused = NotGivenToTheShare();
+    if (!refused && notGiven) refused = NotGivenToTheShare();
     if (!refused) return;
     TellUnshared(dir, folder.st);
     Fail(failure, path, refused->reason);
+}
+
+} // namespace
+
+void CheckMake(int dir, bool inside, std::string_view failure, const std::string& path) {
+    CheckMaking(dir, inside, failure, path, false);
+}
+
+void RefuseNotGiven(int dir, bool inside, std::string_view failure, const std::string& path) {
+    CheckMaking(dir, inside, failure, path, true);
 }
 
 int Become(int fd, const Becomes& wanted) {
@@ -609,11 +278,11 @@ int Become(int fd, const Becomes& wanted) {
     return 0;
 }
 
-bool GiveToTheShare(int fd, int dir, bool checked) {
-    if (!checked) return true;
-    Seen folder;
+bool GiveToTheShare(int fd, int dir, bool inside) {
+    if (!inside) return true;
+    StatWithWriters folder;
     struct stat made {};
-    if (!SeeOpened(dir, folder) || ::fstat(fd, &made) != 0) return false; // nothing to go by
+    if (!FstatWithWriters(dir, folder) || ::fstat(fd, &made) != 0) return false; // nothing to go by
     return Become(fd, MadeIn(folder, made, ThisProcess())) == 0;
 }
 
@@ -623,163 +292,6 @@ void TakeBackMade(int dir, const std::string& name, int fd, bool folder) noexcep
     if (::fstat(fd, &mine) != 0 || ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return;
     if (mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
         ::unlinkat(dir, name.c_str(), folder ? AT_REMOVEDIR : 0);
-}
-
-QuietUnsharedFolder::QuietUnsharedFolder() : before_(unsharedQuiet) {
-    unsharedQuiet = true;
-}
-
-QuietUnsharedFolder::~QuietUnsharedFolder() {
-    unsharedQuiet = before_;
-}
-
-std::string ShareCommands(const std::string& group, const std::string& folder) {
-    return "chgrp -R " + group + " " + Quoted(folder) + "\nchmod -R g+rwX " + Quoted(folder) + "\nfind " +
-           Quoted(folder) + " -type d -exec chmod g+s {} +";
-}
-
-void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice) {
-    const std::lock_guard lock(unsharedMutex);
-    unsharedNotice = std::move(notice);
-    unsharedNoticeThread = std::this_thread::get_id();
-    unsharedTold.clear();
-    refusalTold.clear();
-}
-
-namespace {
-constexpr std::string_view kTempPrefix = ".dorneval-";
-constexpr std::string_view kTempSuffix = ".tmp";
-
-bool Digits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A temporary file of ReplaceFile: ".dorneval-<pid>-<n>.tmp".
-bool TemporaryName(std::string_view name) {
-    if (name.size() <= kTempPrefix.size() + kTempSuffix.size() || !name.starts_with(kTempPrefix) ||
-        !name.ends_with(kTempSuffix))
-        return false;
-    name.remove_prefix(kTempPrefix.size());
-    name.remove_suffix(kTempSuffix.size());
-    const std::size_t dash = name.find('-');
-    return dash != std::string_view::npos && Digits(name.substr(0, dash)) && Digits(name.substr(dash + 1));
-}
-} // namespace
-
-void RemoveStaleTemporaries(int dir) {
-    const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    DIR* list = ::fdopendir(fd);
-    if (!list) {
-        ::close(fd);
-        return;
-    }
-    const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
-    while (const dirent* e = ::readdir(list)) {
-        if (!TemporaryName(e->d_name)) continue;
-        struct stat st {};
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_mtime < dayAgo)
-            ::unlinkat(fd, e->d_name, 0);
-    }
-    ::closedir(list);
-}
-
-// --- Locks ------------------------------------------------------------------
-
-namespace {
-
-std::function<void(bool)> lockWaitNotice;
-std::thread::id noticeThread; // the user interface's thread: the one that set the notice
-std::optional<std::chrono::milliseconds> lockWaitOverride;
-constexpr std::chrono::milliseconds kLockWait{5000};
-
-// One try at the lock, without waiting: 0 taken, 1 held elsewhere, -1
-// failed with errno set.
-int TryLock(int fd, bool exclusive, bool& byFlock) {
-    int rc;
-    if (!byFlock) {
-        struct flock fl {};
-        fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = 0;
-        fl.l_len = 0; // the whole file, however long it grows
-        do
-            rc = ::fcntl(fd, F_OFD_SETLK, &fl);
-        while (rc != 0 && errno == EINTR);
-        if (rc == 0) return 0;
-        if (errno == EAGAIN || errno == EACCES) return 1;
-        // Open file description locks refused by the file system, or by a
-        // descriptor not opened for the kind of lock asked for.
-        if (errno != EINVAL && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS && errno != EBADF)
-            return -1;
-        byFlock = true;
-    }
-    do
-        rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    if (rc == 0) return 0;
-    return errno == EWOULDBLOCK ? 1 : -1;
-}
-
-void Tell(bool waiting) {
-    if (lockWaitNotice && std::this_thread::get_id() == noticeThread) lockWaitNotice(waiting);
-}
-
-} // namespace
-
-LockResult LockWholeFile(int fd, bool exclusive, bool& byFlock) {
-    int result = TryLock(fd, exclusive, byFlock);
-    if (result == 0) return LockResult::Taken;
-    if (result < 0) return LockResult::Failed;
-    // Held elsewhere: tried again every few milliseconds, on this thread and
-    // this descriptor, until the time allowed has passed. A workstation that
-    // never lets go (a stalled machine or share) does not hold the program,
-    // and nothing is left waiting behind the refusal.
-    Tell(true);
-    const auto end = std::chrono::steady_clock::now() + lockWaitOverride.value_or(kLockWait);
-    std::chrono::milliseconds pause{5};
-    int err = 0;
-    for (;;) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= end) break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, end - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds(50));
-        result = TryLock(fd, exclusive, byFlock);
-        err = errno;
-        if (result != 1) break;
-    }
-    Tell(false);
-    if (result == 0) return LockResult::Taken;
-    if (result < 0) {
-        errno = err;
-        return LockResult::Failed;
-    }
-    return LockResult::Busy;
-}
-
-void UnlockWholeFile(int fd, bool byFlock) noexcept {
-    if (byFlock) {
-        ::flock(fd, LOCK_UN);
-        return;
-    }
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    ::fcntl(fd, F_OFD_SETLK, &fl);
-}
-
-void SetLockWaitNotice(std::function<void(bool waiting)> notice) {
-    lockWaitNotice = std::move(notice);
-    noticeThread = std::this_thread::get_id();
-}
-
-void SetLockWaitForTesting(std::chrono::milliseconds wait) {
-    lockWaitOverride = wait;
-}
-
-void ResetLockWait() {
-    lockWaitOverride.reset();
 }
 
 } // namespace rtl

@@ -1,14 +1,16 @@
 #pragma once
-// Descriptor-level helpers shared by the file facilities, the INI files and
-// the record files. Not for use outside platform/rtl.
+// For the file layer's own units (Walk, Files, Ini, RecordFile): the bytes of
+// an open file, and the checks of the rules of the data folder
+// (docs/security.md, ShareRules.h) with what they make a file become. Not
+// for use outside platform/rtl.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/Fd.h"
 #include "platform/rtl/ShareRules.h"
 
 namespace rtl {
@@ -28,186 +30,46 @@ std::size_t ReadBytesHere(int fd, char* data, std::size_t size, const std::strin
 // stays. Nothing lies beyond INT64_MAX: a read there finds the end.
 std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offset, const std::string& path);
 
-// A descriptor, closed when it leaves scope.
-class Fd {
-public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(Fd&& other) noexcept : fd_(other.Release()) {}
-    Fd& operator=(Fd&& other) noexcept {
-        Reset(other.Release());
-        return *this;
-    }
-    ~Fd() { Reset(); }
-    int Get() const { return fd_; }
-    int Release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void Reset(int fd = -1);
-
-private:
-    int fd_ = -1;
-};
-
-// Where a file lies, reached by one walk: the folder it is in, opened (with
-// O_PATH) and checked, and its name there. Every file of the data folder is
-// reached this way, and then opened, created, renamed or removed relative to
-// `dir` alone, so that nothing is looked up twice by name.
-//
-// A path spelled with the data folder's name is walked from the data
-// folder's own descriptor (the data folder is taken as the system finds it:
-// it may be a link, a mounted share; or as HoldDataFolder found it); any
-// other path from "/" (or the current folder, for a relative path). Each
-// folder after that is opened with O_NOFOLLOW. Whether the walk is inside
-// the data folder is decided by what it reaches, not by the spelling: the
-// folder whose device and inode are the data folder's is the data folder,
-// and every folder below it is inside, so a doubled slash, a link to the
-// data folder or a second mount of it lead to the same rules as its name.
-// A ".." out of the data folder leaves it; a link with an absolute target
-// starts again from "/", inside again only once it reaches the data folder.
-// A link met on the way is opened itself, its owner, group and count of
-// names read from that descriptor and its target read from the same
-// descriptor; inside the data folder it is followed only as the rules allow
-// (ShareRules.h, Use::FollowLink), else the walk raises FileError (failure,
-// path, "Il collegamento ..." and why). A link swapped in after that cannot
-// redirect the walk: the target was read from the link that was checked, and
-// the walk goes on from there one name at a time. Outside the data folder
-// the same walk follows every link.
-struct Place {
-    Fd dir;                   // the folder; -1 when a folder on the way failed (err)
-    std::string name;         // the file's name in it
-    bool checked = false;     // `dir` lies in the data folder: the rules of a shared folder apply
-    bool throughLink = false; // the name is the target of a link at the path's end
-    bool exists = false;      // something has this name (st tells what)
-    struct stat st {};
-    int err = 0; // why a folder on the way could not be opened (ENOENT: missing)
-};
-// With `followLast` false a link at the path's end is the place itself.
-Place Reach(const std::string& path, std::string_view failure, bool followLast = true);
-
-// Opens the file that `path` names, reached by Reach, with `flags`
-// (O_NOFOLLOW and O_CLOEXEC added; with O_CREAT, mode 0666): a name swapped
-// for a link between the walk and the open is walked again. Returns -1 with
-// errno set when the open fails (ENOENT for a file or a folder on the way
-// that is missing); `place` tells where the file lies.
-int OpenReached(const std::string& path, std::string_view failure, int flags, Place& place);
-
-// The data folder held by HoldDataFolder, as a descriptor opened with
-// O_PATH; -1 when none is held.
-int HeldDataFolder();
-
-// The folder that `path` (outside the data folder) names, opened with O_PATH
-// by a walk from "/" or the current folder that follows a link met in a
-// folder other accounts may write only when it belongs to this user or to
-// root. Raises FileError(failure, path, reason).
-Fd OpenFolderOnTheWay(const std::string& path, std::string_view failure);
-
-// The folder that `path` names, walked as Reach walks, opened with O_PATH;
-// with `create`, missing folders are made on the way (CheckMake,
-// GiveToTheShare).
-// Raises FileError(failure, path, reason).
-Fd OpenFolder(const std::string& path, std::string_view failure, bool create);
-
 // The checks of the rules of the data folder (ShareRules.h), for the file
 // layer: each raises FileError(failure, path, reason) when the rules refuse,
-// and does nothing outside the data folder (`checked` false).
+// and does nothing outside the data folder (`inside` false).
 //
 // CheckUse: `use` of what `st` describes (the stat of the descriptor opened:
 // a link, a file) in the folder `dir`; `name` is its name there (a link's,
 // for its reason). A write refused in a folder where nothing may be made
-// tells the user that the folder is not set up for sharing
-// (SetUnsharedFolderNotice, Files.h); any other refusal that a command
-// mends (Refusal::mend) is told with RefusalNotice's text on the same
-// channel, once for each file and rule, before the failure is raised.
-void CheckUse(Use use, int dir, bool checked, const struct stat& st, std::string_view failure,
+// raises the notice that the folder is not set up for sharing
+// (ShareNotice.h); any other refusal that a command mends (Refusal::mend)
+// raises the notice of the file refused, unless the file has a second name
+// (it may be another account's link to a private file). Each is raised
+// before the failure.
+void CheckUse(Use use, int dir, bool inside, const struct stat& st, std::string_view failure,
               const std::string& path, std::string_view name = {});
-void CheckUse(Use use, const Place& place, const struct stat& st, std::string_view failure,
-              const std::string& path);
-// The notice of a refusal that a command mends: the file (as the system
-// names it), the rule's reason, and the command: for a file not of the
-// share, the share's commands over the data folder `data` for the group
-// `group`; for a folder with the sticky bit, `chmod -t` over `folder`.
-// Empty for a refusal that no command mends. A file with a second name is
-// never told: it may be another account's link to a private file.
-std::string RefusalNotice(const Refusal& refused, const std::string& file, const std::string& folder,
-                          const std::string& group, const std::string& data);
 // CheckMake: whether a file or folder may be made in the folder `dir`, before
-// it is made; a refusal is told as above. With `failed`, what was made could
-// not be given to the share (GiveToTheShare), and is refused all the same.
-void CheckMake(int dir, bool checked, std::string_view failure, const std::string& path, bool failed = false);
-// While one lives, the calling thread tells nothing of a folder not set up
-// for sharing (for what only prepares a folder, before any save).
-class QuietUnsharedFolder {
-public:
-    QuietUnsharedFolder();
-    ~QuietUnsharedFolder();
-    QuietUnsharedFolder(const QuietUnsharedFolder&) = delete;
-    QuietUnsharedFolder& operator=(const QuietUnsharedFolder&) = delete;
-
-private:
-    bool before_;
-};
+// it is made; a refusal is told as above.
+void CheckMake(int dir, bool inside, std::string_view failure, const std::string& path);
 // MayMake: the same question, asked by a reader that makes a file only to
 // read it (an archive, a lock file): false when nothing may be made there,
 // which a reader takes in silence.
-bool MayMake(int dir, bool checked);
+bool MayMake(int dir, bool inside);
+// RefuseNotGiven: what was made in `dir` could not be given to the share
+// (GiveToTheShare) and was taken back: inside the data folder it is refused
+// as CheckMake refuses, or by rule 6 when CheckMake would let it be made.
+void RefuseNotGiven(int dir, bool inside, std::string_view failure, const std::string& path);
 
 // Gives the open file or folder `fd` the group and bits `wanted` (ShareRules.h:
-// MadeIn, Replacing), each only where it differs (the group only where
+// MadeIn, Replacing, LockFileBeside), each only where it differs (the group only where
 // `wanted.groupRequired` when the system refuses it): 0 when it has them, else
 // the errno of the change that failed (EPERM when the system kept a group or
 // dropped a bit without a word).
 int Become(int fd, const Becomes& wanted);
 
-// A file or folder just made, `fd`, in the folder `dir`, is given what the
-// rules give it (rule 7 of ShareRules.h: MadeIn). False when it could not
-// take the group or the bits it must: the caller takes it back
-// (TakeBackMade) and fails, so that nothing is left that the share could not
-// use.
-bool GiveToTheShare(int fd, int dir, bool checked);
+// A file or folder just made, `fd`, in the folder `dir`, is given what rule
+// 7 gives it (MadeIn). False when it could not take the group or the bits it
+// must: the caller takes it back (TakeBackMade) and fails, so that nothing is
+// left that the share could not use.
+bool GiveToTheShare(int fd, int dir, bool inside);
 // Removes `name` from `dir`, a file or (with `folder`) a folder made by this
 // process and open as `fd`, only while the name still leads to it.
 void TakeBackMade(int dir, const std::string& name, int fd, bool folder) noexcept;
-
-// Removes the temporary files of the program (".dorneval-<pid>-<n>.tmp")
-// older than a day from the folder: what a writer stopped in the middle of
-// a write (killed, a machine switched off) left behind. Every writer of a
-// folder calls it. Only regular files of that exact name; nothing is said
-// when one cannot be removed.
-void RemoveStaleTemporaries(int dir);
-
-// Replaces a file with what `fill` writes into a descriptor: a temporary file
-// in the same folder, synced, closed and renamed over `path`. Any failure
-// raises FileError and leaves `path` as it was. A link is written through to
-// the file it names (inside the data folder, only a link the walk may
-// follow: see Place); a link that leads nowhere (a share that is not
-// mounted) is refused, never replaced by a file of its own. Inside the data
-// folder the rules decide (ShareRules.h: Use::Replace, Use::Make), and the
-// new file is given what rule 7 gives it; anywhere, the file that replaces
-// another keeps its group and bits (rule 8: Replacing), or nothing is
-// replaced.
-void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill);
-
-// Opens an existing file for reading without waiting on it: a FIFO or a
-// device would hold the open (or the first read) until someone else writes.
-// Anything that is not a regular file, and inside the data folder what the
-// rules refuse (ShareRules.h: Use::FollowLink, Use::Read), is refused with
-// FileError. Returns -1 with errno set when the open itself fails (a missing
-// file).
-int OpenForReading(const std::string& path);
-
-// Takes an advisory lock on the whole of an open file, shared or exclusive:
-// an open file description lock, which also works over NFS, or flock where
-// the file system or the descriptor refuses those; with `byFlock` true on
-// entry, flock alone (which needs no write access for an exclusive lock).
-// `byFlock` tells which was taken, for the release. A lock held elsewhere is
-// tried again, without blocking, every few milliseconds for a few seconds on
-// the calling thread (see SetLockWaitNotice), then Busy comes back: nothing
-// of the wait outlives it. Failed (errno set) when no lock can be had.
-enum class LockResult { Taken, Busy, Failed };
-LockResult LockWholeFile(int fd, bool exclusive, bool& byFlock);
-void UnlockWholeFile(int fd, bool byFlock) noexcept;
 
 } // namespace rtl

@@ -1,23 +1,17 @@
 #include "platform/rtl/Files.h"
 
 #include "platform/rtl/FileIo.h"
-#include "platform/rtl/Sharing.h"
+#include "platform/rtl/ShareNotice.h"
+#include "platform/rtl/Temporaries.h"
+#include "platform/rtl/Walk.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -26,11 +20,6 @@
 namespace rtl {
 
 namespace {
-
-std::string WithSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
 
 // An old file at least this large is removed after it is replaced, off the
 // caller's wait (see ReplaceFile): freeing a 16 MB export's blocks takes
@@ -90,62 +79,7 @@ void RemoveLater(int dir, const std::string& name) {
 constexpr std::string_view kNoFile = "Non è un file.";
 constexpr std::string_view kLinkToNothing = "Il collegamento porta a un file che non esiste.";
 
-// The largest offset a file may have.
-constexpr std::uint64_t kLargestOffset = std::numeric_limits<off_t>::max();
-
 } // namespace
-
-void WriteBytesHere(int fd, const char* data, std::size_t size, const std::string& path) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Errore di scrittura del file", path, errno);
-        if (n == 0) Fail("Errore di scrittura del file", path, "Scrittura incompleta.");
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
-void WriteBytesAt(int fd, const char* data, std::size_t size, std::uint64_t offset, const std::string& path) {
-    if (offset > kLargestOffset || size > kLargestOffset - offset)
-        Fail("Errore di scrittura del file", path, "Posizione oltre la dimensione massima di un file.");
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Errore di scrittura del file", path, errno);
-        if (n == 0) Fail("Errore di scrittura del file", path, "Scrittura incompleta.");
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-}
-
-std::size_t ReadBytesHere(int fd, char* data, std::size_t size, const std::string& path) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Errore di lettura del file", path, errno);
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
-}
-
-std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offset, const std::string& path) {
-    std::size_t done = 0;
-    while (done < size && offset < kLargestOffset) {
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kLargestOffset - offset));
-        const ssize_t n = ::pread(fd, data + done, want, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Errore di lettura del file", path, errno);
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-    return done;
-}
 
 namespace {
 
@@ -202,22 +136,18 @@ bool PutFile(const std::string& path, const std::function<void(int fd)>& fill, b
             Fail(failure, path, errno);
         }
         if (!S_ISREG(old.st_mode)) Fail(failure, path, kNoFile);
-        CheckUse(Use::Replace, place, old, failure, path);
+        CheckUse(Use::Replace, place.dir.Get(), place.inside, old, failure, path, place.name);
         break;
     }
     const bool exists = place.exists;
     const int dir = place.dir.Get();
-    if (!exists) CheckMake(dir, place.checked, failure, path);
+    if (!exists) CheckMake(dir, place.inside, failure, path);
     RemoveStaleTemporaries(dir);
 
-    // A short name (fixed prefix, process id, counter): any name the folder
-    // can hold can be written, however long it is.
-    static std::atomic<unsigned> counter{0};
-    const std::string prefix = ".dorneval-" + std::to_string(::getpid()) + "-";
     std::string temp;
     Fd out;
     for (;;) {
-        temp = prefix + std::to_string(counter++) + ".tmp";
+        temp = NewTemporaryName();
         out.Reset(::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (out.Get() >= 0) break;
         if (errno != EEXIST) Fail(failure, path, errno);
@@ -240,8 +170,8 @@ bool PutFile(const std::string& path, const std::function<void(int fd)>& fill, b
                          : "Il file nuovo non può mantenere i permessi del file che sostituisce: non viene "
                            "scritto.");
             }
-        } else if (!GiveToTheShare(out.Get(), dir, place.checked)) {
-            CheckMake(dir, place.checked, failure, path, true);
+        } else if (!GiveToTheShare(out.Get(), dir, place.inside)) {
+            RefuseNotGiven(dir, place.inside, failure, path);
         }
         fill(out.Get());
         if (::fsync(out.Get()) != 0) Fail("Errore di scrittura del file", path, errno);
@@ -263,7 +193,7 @@ bool PutFile(const std::string& path, const std::function<void(int fd)>& fill, b
                 // permission leaves the rename below to fail alike, and no
                 // second name behind that this user might not remove.)
                 for (;;) {
-                    held = prefix + std::to_string(counter++) + ".tmp";
+                    held = NewTemporaryName();
                     if (::linkat(dir, place.name.c_str(), dir, held.c_str(), 0) == 0) break;
                     if (errno != EEXIST) {
                         held.clear();
@@ -304,7 +234,7 @@ int OpenForReading(const std::string& path) {
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) Fail(failure, path, errno);
     if (!S_ISREG(st.st_mode)) Fail(failure, path, kNoFile);
-    CheckUse(Use::Read, place, st, failure, path);
+    CheckUse(Use::Read, place.dir.Get(), place.inside, st, failure, path, place.name);
     // Plain blocking reads from here on, as for any regular file.
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
@@ -375,41 +305,6 @@ void CopyFile(const std::string& from, const std::string& to) {
             WriteBytesHere(out, buf.data(), n, to);
         }
     });
-}
-
-bool DeleteFile(const std::string& path) {
-    try {
-        const Place place = Reach(path, "Impossibile eliminare il file", false);
-        return place.err == 0 && place.exists && ::unlinkat(place.dir.Get(), place.name.c_str(), 0) == 0;
-    } catch (const FileError&) {
-        return false;
-    }
-}
-
-std::vector<std::string> ListFiles(const std::string& folder) {
-    constexpr std::string_view failure = "Impossibile leggere la cartella";
-    const Fd at = OpenFolder(folder, failure, false);
-    const int fd = ::openat(at.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) Fail(failure, folder, errno);
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int err = errno;
-        ::close(fd);
-        Fail(failure, folder, err);
-    }
-    std::vector<std::string> names;
-    const std::string base = WithSeparator(folder);
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        struct stat st {};
-        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        // A link counts when it may be followed to a file.
-        if (S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && FileExists(base + name))) names.push_back(name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 namespace {

@@ -4,19 +4,15 @@
 // FileError with a message naming the file and the cause; nothing reports a
 // failed write as done.
 //
-// The data folder may be shared by several user accounts: every file there
-// is reached by one walk, one folder at a time, and used relative to the
-// folder it reached (FileIo.h). A file lies there when the walk reaches it
-// through the data folder, however its path is spelled (a doubled slash, a
-// link to the folder, a second mount of it), so a folder swapped for a
-// link meanwhile cannot lead a write elsewhere, and what may be followed,
-// read, written, replaced or made there is decided by the rules of
-// ShareRules.h alone, on the file opened. A refusal is a failure to read or
-// write the file, before anything is read or written.
+// Every file is reached by one walk, one folder at a time, and used
+// relative to the folder it reached (Walk.h); inside the data folder, which
+// several user accounts may share, what may be followed, read, written,
+// replaced or made is what the rules of docs/security.md allow (ShareRules.h),
+// on the file opened. A refusal is a failure to read or write the file,
+// before anything is read or written.
 //
 // A message of a failure names the action and the file on its first line;
 // the reason follows on a second line, in Italian words.
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -24,41 +20,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/rtl/DataFolder.h"
 #include "platform/rtl/Errors.h"
 
 namespace rtl {
-
-// While a lock held elsewhere is awaited, `notice(true)` is called before the
-// wait and `notice(false)` after it: the user interface shows the wait cursor
-// meanwhile. The notice runs only on the thread that set it (the user
-// interface's); a wait on any other thread tells nothing. Empty: nothing is
-// told.
-void SetLockWaitNotice(std::function<void(bool waiting)> notice);
-// Where a save would make a file in a folder that other accounts may write
-// but where a new file could not be one of the share (ShareRules.h, rule 6),
-// nothing is made and the save fails; before it fails, `notice(text)` is
-// called once for each such folder, with the Italian text that says that the
-// folder is not set up for sharing, where it is, and the commands that set
-// it up. The same notice tells, once for each file and rule, a refusal by
-// the rules of a shared folder that a command mends, which the window's own
-// message cannot explain: a file not of the share (copied in with another
-// group or mode) or a folder with the sticky bit, with the file, the reason
-// and the command. The notice runs only on the thread that set it (the user
-// interface's). Setting it again forgets the folders and files told. Empty:
-// nothing is told.
-void SetUnsharedFolderNotice(std::function<void(const std::string& text)> notice);
-// The commands, one a line, by which the administrator sets up `folder`
-// (without its trailing "/", quoted for the shell here) as a folder shared
-// by the group `group`: what the notices above give.
-std::string ShareCommands(const std::string& group, const std::string& folder);
-
-// For tests only: a lock held elsewhere is awaited `wait` before FileBusy,
-// until ResetLockWait().
-void SetLockWaitForTesting(std::chrono::milliseconds wait);
-void ResetLockWait();
 
 // True for an existing regular file (following links), false otherwise.
 bool FileExists(const std::string& path);
@@ -66,24 +32,17 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
 // Creates the folder and every missing parent; an existing folder is fine.
-// Inside the data folder a folder is made, and given its group and its
-// group's writing, as the rules say (ShareRules.h).
+// Inside the data folder a folder is made as rules 6 and 7 say.
 void CreateFolders(const std::string& path);
 // The same for a window that only prepares a folder it will use (one that
 // cannot be made is tried again at the save): false when it cannot be made,
-// and nothing is told (SetUnsharedFolderNotice).
+// and nothing is told (QuietUnsharedFolder, ShareNotice.h).
 bool TryCreateFolders(const std::string& path);
 
 // Copies `from` onto `to`, replacing it. The copy is written beside `to` and
 // renamed over it, so a failed copy leaves `to` as it was. Copying a file onto
 // itself (under any spelling of its path) leaves it intact.
 void CopyFile(const std::string& from, const std::string& to);
-
-// Removes a file; false when it could not be removed (missing included).
-bool DeleteFile(const std::string& path);
-
-// Names (not paths) of the regular files in a folder, sorted by byte value.
-std::vector<std::string> ListFiles(const std::string& folder);
 
 // The whole content of a file, as bytes. Every read names the largest file
 // of its kind, `limit` bytes: a larger one is no file of that kind and is
@@ -96,14 +55,34 @@ std::string ReadWholeFile(const std::string& path, std::size_t limit);
 // open, no exception for a missing file. Other failures raise.
 std::optional<std::string> ReadFileIfExists(const std::string& path, std::size_t limit);
 
+// Replaces a file with what `fill` writes into a descriptor: a temporary file
+// in the same folder, synced, closed and renamed over `path`. Any failure
+// raises FileError and leaves `path` as it was. A link is written through to
+// the file it names (inside the data folder, only a link the walk may
+// follow: see Place); a link that leads nowhere (a share that is not
+// mounted) is refused, never replaced by a file of its own. Inside the data
+// folder the rules decide (ShareRules.h: Use::Replace, Use::Make), and the
+// new file is given what rule 7 gives it; anywhere, the file that replaces
+// another keeps its group and bits (rule 8: Replacing), or nothing is
+// replaced.
+void ReplaceFile(const std::string& path, const std::function<void(int fd)>& fill);
+
+// Opens an existing file for reading without waiting on it: a FIFO or a
+// device would hold the open (or the first read) until someone else writes.
+// Anything that is not a regular file, and inside the data folder what the
+// rules refuse (ShareRules.h: Use::FollowLink, Use::Read), is refused with
+// FileError. Returns -1 with errno set when the open itself fails (a missing
+// file).
+int OpenForReading(const std::string& path);
+
 // Replaces the whole content of a file (creating it when missing) through a
 // temporary file in the same folder and a rename: on failure the old file is
 // left as it was. Refuses a file that exists but is not writable, and inside
 // the data folder what the rules refuse (ShareRules.h). The new file keeps
 // the permission bits and group of the old one; a new file inside the data
-// folder is given what the rules give it. Temporary files of the
-// program (".dorneval-<pid>-<n>.tmp") older than a day, left in that folder
-// by a writer that was stopped, are removed.
+// folder is given what the rules give it. The program's temporary files
+// older than a day, left in that folder by a writer that was stopped, are
+// removed (Temporaries.h).
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 // Makes the file `path` with `bytes` only where no name is, as
 // WriteWholeFile makes a new file (a complete temporary file beside it, the

@@ -2,7 +2,9 @@
 
 #include "platform/rtl/FileIo.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Locks.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/Walk.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -123,7 +125,7 @@ bool HasLineBreak(std::string_view s) {
 // one whole version of it.
 //
 // The lock file serves every user who may write the file it guards: it is
-// created with the permission bits of that file, and one that this user may
+// created with the read and write bits of that file, and one that this user may
 // not write is opened for reading and locked all the same, with flock, which
 // needs no write access for an exclusive lock. Every workstation locks it
 // with flock.
@@ -151,20 +153,27 @@ public:
         // Where the rules let no file be made, a write is refused before
         // anything is made, and a read takes the lock file only when one is
         // there.
-        if (exclusive) CheckMake(dir, place.checked, failure, path);
-        if (exclusive || MayMake(dir, place.checked)) {
+        if (exclusive) CheckMake(dir, place.inside, failure, path);
+        if (exclusive || MayMake(dir, place.inside)) {
             fd_ = ::openat(dir, lockName.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
         } else {
             errno = EEXIST; // only one already there may serve
         }
         if (fd_ >= 0) {
-            // The umask would take away what the guarded file grants.
-            if (place.exists && S_ISREG(place.st.st_mode)) (void)::fchmod(fd_, place.st.st_mode & 0666);
-            if (!GiveToTheShare(fd_, dir, place.checked)) {
+            // The umask would take away what the guarded file grants: the
+            // lock file takes its bits (ShareRules.h: LockFileBeside), and
+            // then what the share gives a file made there. One that cannot
+            // is taken back, as any file made there.
+            int err = 0;
+            struct stat made {};
+            if (place.exists && S_ISREG(place.st.st_mode))
+                err = ::fstat(fd_, &made) != 0 ? errno : Become(fd_, LockFileBeside(place.st, made));
+            if (err == 0 && !GiveToTheShare(fd_, dir, place.inside)) err = EACCES;
+            if (err != 0) {
                 TakeBackMade(dir, lockName, fd_, false);
                 Drop();
-                if (exclusive) CheckMake(dir, place.checked, failure, path, true);
-                errno = EACCES;
+                if (exclusive) RefuseNotGiven(dir, place.inside, failure, path);
+                errno = err;
             }
         } else if (errno == EEXIST) {
             fd_ = ::openat(dir, lockName.c_str(), O_RDWR | kFlags);

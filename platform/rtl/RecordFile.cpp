@@ -2,6 +2,9 @@
 
 #include "platform/rtl/BigMemory.h"
 #include "platform/rtl/FileIo.h"
+#include "platform/rtl/Locks.h"
+#include "platform/rtl/Temporaries.h"
+#include "platform/rtl/Walk.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -84,12 +87,12 @@ void RecordFile::Open(bool forWriting) {
         if (place.throughLink) Fail(failure, path_, "Il collegamento porta a un file che non esiste.");
         // Where no file of the share may be made, a reader reads an empty
         // archive and a writer is refused before anything is made.
-        if (!forWriting && !MayMake(place.dir.Get(), place.checked)) {
+        if (!forWriting && !MayMake(place.dir.Get(), place.inside)) {
             Forget();
             absent_ = true;
             return;
         }
-        CheckMake(place.dir.Get(), place.checked, failure, path_);
+        CheckMake(place.dir.Get(), place.inside, failure, path_);
         fd = ::openat(place.dir.Get(), place.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       0666);
         if (fd >= 0) {
@@ -116,10 +119,12 @@ void RecordFile::Open(bool forWriting) {
     if (::fstat(fd, &st) != 0) Fail(failure, path_, errno);
     if (!S_ISREG(st.st_mode)) Fail(failure, path_, "Non è un file.");
     const bool writes = forWriting || created;
-    if (!created) CheckUse(writes ? Use::WriteInPlace : Use::Read, place, st, failure, path_);
-    if (created && !GiveToTheShare(fd, place.dir.Get(), place.checked)) {
+    if (!created)
+        CheckUse(writes ? Use::WriteInPlace : Use::Read, place.dir.Get(), place.inside, st, failure, path_,
+                 place.name);
+    if (created && !GiveToTheShare(fd, place.dir.Get(), place.inside)) {
         TakeBackMade(place.dir.Get(), place.name, fd, false);
-        CheckMake(place.dir.Get(), place.checked, failure, path_, true);
+        RefuseNotGiven(place.dir.Get(), place.inside, failure, path_);
     }
     if (writes) RemoveStaleTemporaries(place.dir.Get());
     const int now = ::fcntl(fd, F_GETFL);

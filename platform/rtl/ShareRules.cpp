@@ -8,8 +8,20 @@ namespace {
 
 constexpr std::string_view kNotOfTheGroup = "Il file non appartiene al gruppo della cartella condivisa.";
 
-Refusal Refuse(int rule, std::string reason, Mend mend = Mend::None) {
-    return Refusal{rule, std::move(reason), mend};
+// The number of a rule of kRules: a refusal names no other, or the program
+// does not build.
+struct RuleNumber {
+    consteval RuleNumber(int n) : number(n) {
+        bool known = false;
+        for (const Rule& rule : kRules)
+            known = known || rule.number == n;
+        if (!known) throw "not a rule of kRules";
+    }
+    int number;
+};
+
+Refusal Refuse(RuleNumber rule, std::string reason, Mend mend = Mend::None) {
+    return Refusal{rule.number, std::move(reason), mend};
 }
 
 std::optional<Refusal> FollowLink(const struct stat& folder, const struct stat& link, std::string_view name,
@@ -45,7 +57,7 @@ std::optional<Refusal> Write(const struct stat& folder, const struct stat& file,
 // Rule 6, in a folder where other accounts may write what is made: they
 // may write the folder (`shared`), or only what its default ACL gives what
 // is made there.
-std::optional<Refusal> Make(const Seen& folder, bool shared, const Identity& identity) {
+std::optional<Refusal> Make(const StatWithWriters& folder, bool shared, const Identity& identity) {
     if (!OthersMayWriteWhatIsMade(folder, identity) ||
         (NewFileTakesTheGroupOf(folder.st, identity) && (folder.st.st_mode & S_IWGRP)))
         return std::nullopt;
@@ -86,8 +98,8 @@ bool NewFileTakesTheGroupOf(const struct stat& folder, const Identity& identity)
     return (folder.st_mode & S_ISGID) || MayGiveGroup(folder.st_gid, identity);
 }
 
-std::optional<Refusal> RefusalOf(Use use, const Seen& folder, const struct stat& st, const Identity& identity,
-                                 std::string_view name) {
+std::optional<Refusal> RefusalOf(Use use, const StatWithWriters& folder, const struct stat& st,
+                                 const Identity& identity, std::string_view name) {
     const bool shared = OthersMayWrite(folder, identity);
     const struct stat& dir = folder.st;
     switch (use) {
@@ -116,7 +128,7 @@ Refusal NotGivenToTheShare() {
                   Mend::ShareRecipe);
 }
 
-Becomes MadeIn(const Seen& folder, const struct stat& made, const Identity& identity) {
+Becomes MadeIn(const StatWithWriters& folder, const struct stat& made, const Identity& identity) {
     Becomes becomes{made.st_gid, made.st_mode & 07777};
     // Without the set-group-id bit the new one has this user's group, which
     // accounts outside the share may have: in a folder where other accounts
@@ -130,13 +142,18 @@ Becomes MadeIn(const Seen& folder, const struct stat& made, const Identity& iden
     return becomes;
 }
 
-bool MadeWithTheGroupsBits(const Seen& folder, const Identity& identity) {
+bool MadeWithTheGroupsBits(const StatWithWriters& folder, const Identity& identity) {
     return (folder.st.st_mode & S_ISGID) && !MayGiveGroup(folder.st.st_gid, identity) &&
            OthersMayWrite(folder, identity);
 }
 
 Becomes Replacing(const struct stat& old) {
     return Becomes{old.st_gid, old.st_mode & 0777, (old.st_mode & S_IRWXG) != 0};
+}
+
+Becomes LockFileBeside(const struct stat& guarded, const struct stat& made) {
+    constexpr mode_t kReadWrite = 0666;
+    return Becomes{made.st_gid, (made.st_mode & 07777 & ~kReadWrite) | (guarded.st_mode & kReadWrite), false};
 }
 
 } // namespace rtl

@@ -84,9 +84,9 @@ std::optional<gid_t> PrivateGroupOf(uid_t me) {
 // Whom the entries of the ACL `acl` let write: its named users and groups
 // and its owning group (with `masked`, only where its mask allows), and
 // others.
-Seen::Made WritersOf(acl_t acl, bool masked) {
+StatWithWriters::Made WritersOf(acl_t acl, bool masked) {
     bool maskWrites = true;
-    Seen::Made writers;
+    StatWithWriters::Made writers;
     acl_entry_t entry;
     for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
         acl_tag_t tag;
@@ -136,8 +136,8 @@ bool GroupOfThisUserAlone(gid_t gid, const Identity& identity) {
     return identity.privateGroup && *identity.privateGroup == gid;
 }
 
-bool SeeOpened(int fd, Seen& seen) {
-    seen = Seen{};
+bool FstatWithWriters(int fd, StatWithWriters& seen) {
+    seen = StatWithWriters{};
     if (::fstat(fd, &seen.st) != 0) return false;
     if (S_ISLNK(seen.st.st_mode)) return true; // a link has no ACL of its own
     acl_t acl = acl_get_fd(fd);
@@ -157,7 +157,7 @@ bool SeeOpened(int fd, Seen& seen) {
         }
     }
     if (!acl) return errno == ENOTSUP || errno == EOPNOTSUPP; // no ACLs on this file system
-    Seen::Made writers = WritersOf(acl, true);
+    StatWithWriters::Made writers = WritersOf(acl, true);
     acl_free(acl);
     seen.aclUsers = std::move(writers.users);
     seen.aclGroups = std::move(writers.groups);
@@ -172,7 +172,7 @@ bool SeeOpened(int fd, Seen& seen) {
     return true;
 }
 
-bool OthersMayWrite(const Seen& seen, const Identity& identity) {
+bool OthersMayWrite(const StatWithWriters& seen, const Identity& identity) {
     const struct stat& st = seen.st;
     if (st.st_uid != identity.uid && st.st_uid != 0) return true;
     if (st.st_mode & S_IWOTH) return true;
@@ -186,9 +186,9 @@ bool OthersMayWrite(const Seen& seen, const Identity& identity) {
     return false;
 }
 
-bool OthersMayWriteWhatIsMade(const Seen& folder, const Identity& identity) {
+bool OthersMayWriteWhatIsMade(const StatWithWriters& folder, const Identity& identity) {
     if (OthersMayWrite(folder, identity)) return true;
-    const Seen::Made& made = folder.made;
+    const StatWithWriters::Made& made = folder.made;
     for (const uid_t user : made.users)
         if (user != identity.uid && user != 0) return true;
     for (const gid_t group : made.groups)
@@ -198,8 +198,8 @@ bool OthersMayWriteWhatIsMade(const Seen& folder, const Identity& identity) {
 }
 
 bool OthersMayWriteOpened(int fd, const Identity& identity) {
-    Seen seen;
-    return !SeeOpened(fd, seen) || OthersMayWrite(seen, identity);
+    StatWithWriters seen;
+    return !FstatWithWriters(fd, seen) || OthersMayWrite(seen, identity);
 }
 
 Exposure WritableByOthersOnTheWay(const std::string& path, const Identity& identity) {
@@ -210,8 +210,8 @@ Exposure WritableByOthersOnTheWay(const std::string& path, const Identity& ident
     for (int depth = 0;; ++depth) {
         const int fd = ::open(at.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) return {at.string(), errno};
-        Seen seen;
-        const bool examined = SeeOpened(fd, seen);
+        StatWithWriters seen;
+        const bool examined = FstatWithWriters(fd, seen);
         const int err = errno;
         ::close(fd);
         if (!examined) return {at.string(), err};

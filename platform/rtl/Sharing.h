@@ -3,10 +3,11 @@
 // what decides whether a folder is shared with other accounts, and whether a
 // place is safe to run the program from.
 //
-// What is decided is a value: the identity of the process (Identity) and
-// what was seen of a file or folder opened (Seen, with the write access its
-// ACL gives). ThisProcess and SeeOpened read them from the system; the
-// decisions themselves read nothing, so they can be tried with any identity.
+// What is decided is a value: the identity of the process (Identity) and the
+// stat of a file or folder opened, with the writers its ACL adds
+// (StatWithWriters). ThisProcess and FstatWithWriters read them from the
+// system; the decisions themselves read nothing, so they can be tried with
+// any identity.
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -36,17 +37,16 @@ const Identity& ThisProcess();
 // True when `gid` is the group of this user alone (Identity::privateGroup).
 bool GroupOfThisUserAlone(gid_t gid, const Identity& identity);
 
-// A file or folder as the rules see it: its stat and the users and groups
-// that an entry of its ACL lets write it (named entries whose permission and
-// the ACL's mask both grant writing). The owner and the owning group are
-// judged by the mode bits, which show the mask's bits for the group when
-// there is an ACL.
+// The writers an ACL adds are the users and groups of its named entries
+// whose permission and the ACL's mask both grant writing. The owner and the
+// owning group are judged by the mode bits, which show the mask's bits for
+// the group when there is an ACL.
 //
 // A folder's default ACL is what a file or folder made there takes in place
 // of the umask: `made` tells whom its entries let write what is made, the
 // default mask aside (a file made there may be given its group's bits, and
 // its mask follows them).
-struct Seen {
+struct StatWithWriters {
     struct stat st {};
     std::vector<uid_t> aclUsers;
     std::vector<gid_t> aclGroups;
@@ -58,17 +58,17 @@ struct Seen {
     } made;
 };
 
-// Fills `seen` from the descriptor `fd` (any descriptor, O_PATH too): fstat
+// Fills `file` from the descriptor `fd` (any descriptor, O_PATH too): fstat
 // and its ACL, and a folder's default ACL. A file system without ACLs has
 // none. False, with errno set, when any of them cannot be read.
-bool SeeOpened(int fd, Seen& seen);
+bool FstatWithWriters(int fd, StatWithWriters& file);
 
 // True when an account other than this user and root may write into what
-// `seen` describes (make, rename or remove names in a folder; change a file):
+// `file` describes (make, rename or remove names in a folder; change a file):
 // its owner is another account, others may write it, its group may write it
 // and that group is not this user's alone, or an ACL entry lets another user
 // or a group other than this user's alone write it.
-bool OthersMayWrite(const Seen& seen, const Identity& identity);
+bool OthersMayWrite(const StatWithWriters& file, const Identity& identity);
 
 // True when an account other than this user and root may write what is
 // made in the folder that `folder` describes: it may write the folder
@@ -77,7 +77,7 @@ bool OthersMayWrite(const Seen& seen, const Identity& identity);
 // than his alone, others, or the owning group when the group of what is
 // made (the folder's, where it has the set-group-id bit; else this user's
 // effective group) is not his alone.
-bool OthersMayWriteWhatIsMade(const Seen& folder, const Identity& identity);
+bool OthersMayWriteWhatIsMade(const StatWithWriters& folder, const Identity& identity);
 
 // OthersMayWrite for the file or folder opened as `fd` (a record, a folder;
 // any descriptor, O_PATH too). What cannot be examined counts as what others

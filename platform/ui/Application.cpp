@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/rtl/Files.h"
+#include "platform/rtl/Locks.h"
+#include "platform/rtl/ShareNoticeText.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Internal.h"
 
@@ -25,8 +26,9 @@ Application::Application() : defaultServices_(std::make_unique<Services>()), pre
     // does, once for each file, a refusal by the shared folder's rules that
     // a command mends (a file copied in that is not of the share, a sticky
     // folder), with that command.
-    rtl::SetUnsharedFolderNotice([](const std::string& text) {
-        if (Exists()) Current().GetServices().Message(DialogType::Warning, text, Buttons::OK);
+    rtl::SetShareNotice([](const rtl::ShareNotice& notice) {
+        if (Exists())
+            Current().GetServices().Message(DialogType::Warning, rtl::ShareNoticeText(notice), Buttons::OK);
     });
 }
 

@@ -2,6 +2,7 @@
 // service.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -183,7 +184,7 @@ TEST_F(ListTest, FindNextPrintAndTheFindField) {
 TEST_F(ListTest, MissingAndUnreadableArchives) {
     EXPECT_TRUE(Righe(kFerie).empty());
     EXPECT_TRUE(rtl::FileExists(rtl::DataPath("Conducenti.pro")));
-    rtl::DeleteFile(rtl::DataPath("Conducenti.pro"));
+    std::remove(rtl::DataPath("Conducenti.pro").c_str());
     rtl::CreateFolders(rtl::DataPath("Conducenti.pro"));
     for (const Elenco* e : {&kTrasferte, &kFerie, &kServizio}) {
         SCOPED_TRACE(e->classe);

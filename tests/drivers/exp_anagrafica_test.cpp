@@ -2,6 +2,7 @@
 // questions, the failure message and the opening of the file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -245,7 +246,7 @@ TEST(DriverExport, NoKeepsTheEarlierFileAndFailuresAreReported) {
     {
         // An archive that cannot be read leaves an incomplete grid, which is
         // not exported; the archive is neither re-created nor changed.
-        rtl::DeleteFile(h.DataFolder() + "Conducenti.pro");
+        std::remove((h.DataFolder() + "Conducenti.pro").c_str());
         rtl::CreateFolders(h.DataFolder() + "Conducenti.pro");
         TfrmExpAnagrafica w(h.app);
         w.Show();

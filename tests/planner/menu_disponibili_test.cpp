@@ -7,6 +7,7 @@
 
 #include "PlannerTest.h"
 #include "common/Guida.h"
+#include "tests/support/FolderContents.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST_F(Menu, ApriRefusesWithoutAChosenVehicle) {
     h.ExpectMessage(ui::DialogType::Warning, kSeleziona);
     h.Click(menu.btnApriFatture);
     h.Verify();
-    EXPECT_EQ(rtl::ListFiles(h.DataFolder()), std::vector<std::string>{"Parco_Automezzi.pro"});
+    EXPECT_EQ(ts::FileNames(h.DataFolder()), std::vector<std::string>{"Parco_Automezzi.pro"});
 }
 
 TEST_F(Menu, PlateThatCannotNameAFileIsRefused) {
@@ -219,7 +220,7 @@ TEST_F(Menu, PlateThatCannotNameAFileIsRefused) {
         h.Verify();
         EXPECT_TRUE(menu.Visible()) << targa;
         EXPECT_EQ(menu.lblMemory.Text(), "avvio");
-        EXPECT_EQ(rtl::ListFiles(h.DataFolder()), std::vector<std::string>{"Parco_Automezzi.pro"}) << targa;
+        EXPECT_EQ(ts::FileNames(h.DataFolder()), std::vector<std::string>{"Parco_Automezzi.pro"}) << targa;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(h.DataFolder()), {}), 1) << targa;
     }
 }

@@ -17,6 +17,7 @@
 
 #include "PlannerTest.h"
 #include "common/Archive.h"
+#include "platform/rtl/Locks.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/FileSizeLimit.h"

@@ -15,6 +15,7 @@
 #include "planner/Planning.h"
 #include "platform/image/Image.h"
 #include "platform/rtl/Ini.h"
+#include "platform/rtl/Locks.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"

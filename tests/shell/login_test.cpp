@@ -6,9 +6,11 @@
 #include "shell/Password.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/FileMessages.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/ReadBack.h"
 #include "tests/support/ShellMessages.h"
 
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -100,7 +102,7 @@ TEST_F(Login, MissingOrUnreadableStoreGivesTheReadingError) {
         frmPassword->txtPassword.SetText("");
         h.Focus(frmPassword->txtPassword);
     }
-    rtl::DeleteFile(StorePath());
+    std::remove(StorePath().c_str());
 
     WriteStore("[Accesso]\r\nValore=57G9\r\n");
     h.Type(*frmPassword, "A");
@@ -305,7 +307,7 @@ TEST_F(ChangePassword, UnreadableStoreGivesTheChangeErrorAndKeepsTheTexts) {
          ts::Fallito(kModificaPassword, StorePath(), Damaged, ts::RipristinoStore(h.DataFolder()))},
         {"not a file",
          [&] {
-             rtl::DeleteFile(StorePath());
+             std::remove(StorePath().c_str());
              std::filesystem::create_directory(StorePath());
          },
          ts::Fallito(kModificaPassword, StorePath(), NotAFile)},
@@ -325,7 +327,7 @@ TEST_F(ChangePassword, UnreadableStoreGivesTheChangeErrorAndKeepsTheTexts) {
 // A missing store is reported as missing, to be restored from a backup, not
 // as a wrong old password, and is never created.
 TEST_F(ChangePassword, MissingStoreGivesTheChangeErrorAndIsNeverCreated) {
-    rtl::DeleteFile(StorePath());
+    std::remove(StorePath().c_str());
     Fill("vecchia", "nuova", "nuova");
     h.ExpectShowMessage(
         ts::Fallito(kModificaPassword, StorePath(), Missing, ts::RipristinoStore(h.DataFolder())));
@@ -333,7 +335,7 @@ TEST_F(ChangePassword, MissingStoreGivesTheChangeErrorAndIsNeverCreated) {
     h.Verify();
     EXPECT_TRUE(frmCambiaPassword->Visible());
     EXPECT_FALSE(rtl::FileExists(StorePath()));
-    EXPECT_EQ(rtl::ListFiles(h.DataFolder()), std::vector<std::string>{});
+    EXPECT_EQ(ts::FileNames(h.DataFolder()), std::vector<std::string>{});
 }
 
 TEST_F(ChangePassword, AnyCloseBringsBackTheLoginEmptied) {

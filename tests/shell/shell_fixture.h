@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Locks.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Crypt.h"
 #include "shell/Password.h"

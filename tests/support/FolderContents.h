@@ -1,6 +1,7 @@
 #pragma once
 // What a folder holds, as a test compares it before and after a step: every
 // file with its bytes, a link by its target, a folder as such.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,17 @@ inline std::map<std::string, std::string> Contenuto(const std::string& folder) {
             out[nome] = Leggi(e.path());
     }
     return out;
+}
+
+// The names of the files in `folder` (a link that leads to a file counts;
+// no folder), sorted by byte value; none when it cannot be listed.
+inline std::vector<std::string> FileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.is_regular_file(ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The names whose content differs between two listings of Contenuto.

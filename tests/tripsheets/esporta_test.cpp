@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -152,7 +153,7 @@ TEST_F(ExportTest, NoKeepsTheEarlierFileAndAFailureIsReported) {
     h.Verify();
     EXPECT_EQ(Xls(), "precedente");
 
-    rtl::DeleteFile(Path("Fogli_di_Marcia.xls"));
+    std::remove(Path("Fogli_di_Marcia.xls").c_str());
     rtl::CreateFolders(Path("Fogli_di_Marcia.xls"));
     h.ExpectMessage(ui::DialogType::Confirmation, kDomanda, ui::Answer::Yes);
     h.ExpectShowMessage(ts::NonUnFile(ts::kEsportazione, Path("Fogli_di_Marcia.xls")));

@@ -11,6 +11,7 @@
 
 #include "common/Archive.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Locks.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/FileMessages.h"
 #include "tests/support/LockHolder.h"

@@ -2,6 +2,7 @@
 // listed, find-next, print, and the recall into the trip-sheet window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -171,7 +172,7 @@ TEST_F(ListTest, FailedRecallLeavesTheWindowAsItWas) {
         TfrmRiepAperti w(h.app, &fogli, &fogli);
         w.ImpostaArchivio(OpenArchive());
         w.Show();
-        rtl::DeleteFile(ArchivePath());
+        std::remove(ArchivePath().c_str());
         rtl::CreateFolders(ArchivePath());
         h.DblClickItem(w.lstRecords, 0);
         EXPECT_FALSE(w.Visible());

@@ -1,6 +1,7 @@
 // The year menu and the numbering start dialog.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -200,7 +201,7 @@ TEST_F(NumberingTest, LeavingTheEditTidiesTheNumber) {
     h.Click(fogli.cmdNuovo);
     EXPECT_EQ(fogli.txtNumFoglio.Text(), "99999");
     Write("0");
-    rtl::DeleteFile(ArchivePath());
+    std::remove(ArchivePath().c_str());
     h.Click(fogli.cmdNuovo);
     EXPECT_EQ(fogli.txtNumFoglio.Text(), "0");
 }

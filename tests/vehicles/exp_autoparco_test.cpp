@@ -2,6 +2,7 @@
 // questions, the failure message and the opening of the file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -178,7 +179,7 @@ TEST(VehicleExport, NoKeepsTheEarlierFileAndAFailureIsReported) {
     h.Click(w.cmdEsporta);
     EXPECT_EQ(rtl::ReadWholeFile(h.DataFolder() + "Parco_Automezzi.xls", ts::kTestFileLimit), "precedente");
 
-    rtl::DeleteFile(h.DataFolder() + "Parco_Automezzi.xls");
+    std::remove((h.DataFolder() + "Parco_Automezzi.xls").c_str());
     rtl::CreateFolders(h.DataFolder() + "Parco_Automezzi.xls"); // cannot be written as a file
     h.ExpectMessage(ui::DialogType::Confirmation, kDomanda, ui::Answer::Yes);
     h.ExpectShowMessage(ts::NonUnFile(ts::kEsportazione, h.DataFolder() + "Parco_Automezzi.xls"));

@@ -14,6 +14,7 @@
 #include "tests/support/Bounded.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/FileMessages.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/ReadBack.h"
 #include "tests/vehicles/VehicleCard.h"
@@ -265,7 +266,7 @@ TEST_F(PhotoTest, APhotoOnAFullDiskIsSaid) {
                                                 : ts::Fallito(kFotoNonSalvata, Photo(1), ts::kTroppoGrande));
         EXPECT_EQ(card.imgFoto.Bitmap()->width, 200);
         EXPECT_FALSE(std::filesystem::exists(Photo(1)));
-        EXPECT_EQ(rtl::ListFiles(Path("Autoparco")),
+        EXPECT_EQ(ts::FileNames(Path("Autoparco")),
                   montato ? std::vector<std::string>{"pieno"} : std::vector<std::string>{});
         EXPECT_EQ(Archive().size(), vehicles::TAutomezzoRec.size);
     });

@@ -2,6 +2,7 @@
 // find-next, print, and the recall into the three callers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -265,7 +266,7 @@ TEST(VehicleSearch, RecallDropsOnlyAnUnreadableArchive) {
         w.Show();
         Cerca(h, w, {});
         // The archive gives way to a folder between the search and the choice.
-        ASSERT_TRUE(rtl::DeleteFile(rtl::DataPath("Parco_Automezzi.pro")));
+        ASSERT_EQ(std::remove(rtl::DataPath("Parco_Automezzi.pro").c_str()), 0);
         rtl::CreateFolders(rtl::DataPath("Parco_Automezzi.pro"));
         h.DblClickItem(w.lstRecords, 0);
         EXPECT_FALSE(w.Visible());

@@ -3,9 +3,9 @@
 // decided as for its own name, and a path that leaves it by ".." is outside
 // from there on. And the notice of a refusal that a command mends: the file,
 // the reason and the command, once for each file and rule.
-#include "platform/rtl/FileIo.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/RecordFile.h"
+#include "platform/rtl/ShareNoticeText.h"
 
 #include "DataFolderScope.h"
 #include "TempFolder.h"
@@ -131,7 +131,7 @@ TEST_P(DataFolderAlias, EverySpellingIsDecidedAsTheDataFoldersName) {
                 ts::BecomeUser(kMe, kMine, 022, {kShare});
                 const DataFolderScope scope(data);
                 std::vector<std::string> told;
-                SetUnsharedFolderNotice([&](const std::string& text) { told.push_back(text); });
+                SetShareNotice([&](const ShareNotice& notice) { told.push_back(ShareNoticeText(notice)); });
                 const std::string uses[] = {
                     FailureOf([&] { WriteWholeFile(s.prefix + file, "x"); }),
                     FailureOf([&] { RecordFile(s.prefix + archive, 4).Append(Rec("RRRR")); }),
@@ -153,7 +153,7 @@ TEST_P(DataFolderAlias, EverySpellingIsDecidedAsTheDataFoldersName) {
                 } else {
                     EXPECT_EQ(told, std::vector<std::string>{});
                 }
-                SetUnsharedFolderNotice(nullptr);
+                SetShareNotice(nullptr);
             });
             for (const std::string& name : {file, archive, folder}) {
                 const struct stat st = StatOf(where + name);
@@ -208,14 +208,17 @@ TEST(ShareNotice, TellsTheFileTheReasonAndTheCommand) {
          {"chgrp", "g+rwX"}},
     };
     for (const auto& c : cases) {
-        const std::string text = RefusalNotice(Refusal{5, reason, c.mend}, file, "/srv/dati d'uso/Autoparco",
-                                               "autoparco", "/srv/dati d'uso");
+        const std::string text =
+            ShareNoticeText({ShareNotice::Kind::RefusedFile, Refusal{5, reason, c.mend}, file,
+                             "/srv/dati d'uso/Autoparco", "autoparco", "/srv/dati d'uso"});
         for (const std::string& h : c.holds)
             EXPECT_NE(text.find(h), std::string::npos) << h << "\nin\n" << text;
         for (const std::string& l : c.lacks)
             EXPECT_EQ(text.find(l), std::string::npos) << l << "\nin\n" << text;
     }
-    EXPECT_EQ(RefusalNotice(Refusal{2, reason, Mend::None}, file, "/srv/dati", "g", "/srv/dati"), "");
+    EXPECT_EQ(ShareNoticeText({ShareNotice::Kind::RefusedFile, Refusal{2, reason, Mend::None}, file,
+                               "/srv/dati", "g", "/srv/dati"}),
+              "");
 }
 
 // In a share as the README sets it up, files copied in with the user's own
@@ -261,7 +264,7 @@ TEST(ShareNotice, ARefusalACommandMendsIsToldOnceForEachFile) {
         ts::BecomeUser(kMe, kMine, 022, {kShare});
         const DataFolderScope scope(data);
         std::vector<std::string> events;
-        SetUnsharedFolderNotice([&](const std::string& text) { events.push_back(text); });
+        SetShareNotice([&](const ShareNotice& notice) { events.push_back(ShareNoticeText(notice)); });
         const auto use = [&](const std::function<void()>& access) {
             const std::string message = FailureOf(access);
             events.push_back(message == "none" ? "none" : "failure: " + ReasonOf(message));
@@ -269,7 +272,9 @@ TEST(ShareNotice, ARefusalACommandMendsIsToldOnceForEachFile) {
         const std::string notOfTheGroup = "Il file non appartiene al gruppo della cartella condivisa.";
         const auto notice = [&](const std::string& name) {
             const std::string file = data + "/" + name;
-            return RefusalNotice(Refusal{0, notOfTheGroup, Mend::ShareRecipe}, file, data, "<gruppo>", data);
+            return ShareNoticeText({ShareNotice::Kind::RefusedFile,
+                                    Refusal{0, notOfTheGroup, Mend::ShareRecipe}, file, data, "<gruppo>",
+                                    data});
         };
         // The settings written, twice, then through the link.
         use([&] { WriteWholeFile(data + "/Fogli_di_Marcia.ini", "x"); });
@@ -301,11 +306,11 @@ TEST(ShareNotice, ARefusalACommandMendsIsToldOnceForEachFile) {
         EXPECT_EQ(events, expected);
         // Told again to a new notice, but never on another thread.
         events.clear();
-        SetUnsharedFolderNotice([&](const std::string& text) { events.push_back(text); });
+        SetShareNotice([&](const ShareNotice& notice) { events.push_back(ShareNoticeText(notice)); });
         std::thread other([&] { use([&] { WriteWholeFile(data + "/Fogli_di_Marcia.ini", "x"); }); });
         other.join();
         EXPECT_EQ(events, std::vector<std::string>{"failure: " + notOfTheGroup});
-        SetUnsharedFolderNotice(nullptr);
+        SetShareNotice(nullptr);
     });
     for (const auto& c : copied)
         EXPECT_EQ(TempFolder::Get(data + "/" + c.name), "RRRR") << c.name;

@@ -532,14 +532,14 @@ TEST(DataFolder, OfThisBuildIsChosenOnceUnlessATestMovesIt) {
         EXPECT_EQ(DataFolder(), folder);
         EXPECT_EQ(DataPath("Conducenti.pro"), folder + "Conducenti.pro");
     }
-    EXPECT_EQ(NamedDataFolder(), "");
 
     char here[PATH_MAX];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     setenv("DORNEVAL_HOME", "/srv/dati", 1);
     ASSERT_EQ(chdir("/"), 0);
     EXPECT_EQ(DataFolderIfAny(), folder);
-    EXPECT_EQ(NamedDataFolder(), "");
+    EXPECT_NE(ChosenDataFolder().origin, DataFolderOrigin::Named);
+    EXPECT_EQ(ChosenDataFolder().folder, folder);
     ASSERT_EQ(chdir(here), 0);
     unsetenv("DORNEVAL_HOME");
 

@@ -2,10 +2,12 @@
 
 #include "platform/rtl/Ini.h"
 #include "platform/rtl/RecordFile.h"
+#include "platform/rtl/Temporaries.h"
 
 #include "TempFolder.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/MachineRecord.h"
 #include "tests/support/ReadBack.h"
 
@@ -37,12 +39,12 @@ namespace {
 // which goes on after the write returns, has ended (at most 10 s).
 std::vector<std::string> FilesOnceRemoved(const std::string& folder) {
     for (int i = 0; i < 1000; ++i) {
-        const std::vector<std::string> names = ListFiles(folder);
+        const std::vector<std::string> names = ts::FileNames(folder);
         if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with('.'); }))
             return names;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return ListFiles(folder);
+    return ts::FileNames(folder);
 }
 } // namespace
 
@@ -50,7 +52,7 @@ std::vector<std::string> FilesOnceRemoved(const std::string& folder) {
 // root's: as another account, with a machine's record that cannot serve (a
 // link, in a private /etc) so that no data folder can be chosen, it writes,
 // reads and lists files outside the data folder.
-TEST(DataFolderHeld, FilesOutsideItServeARunThatHasNone) {
+TEST(WithoutDataFolder, FilesOutsideItServeARunThatHasNone) {
     const char* folder = std::getenv("DORNEVAL_TEST_OUTSIDE");
     if (!folder) GTEST_SKIP() << "run by DataFolder.FilesOutsideItServeARunThatHasNone";
     ts::Bounded([&] {
@@ -62,7 +64,7 @@ TEST(DataFolderHeld, FilesOutsideItServeARunThatHasNone) {
         WriteWholeFile(file, "[A]\r\nk=1\r\n");
         IniFile(file).WriteString("A", "k", "2");
         EXPECT_EQ(ReadWholeFile(file, ts::kTestFileLimit), "[A]\r\nk=2\r\n");
-        EXPECT_EQ(ListFiles(folder), (std::vector<std::string>{".prova.ini.lock", "prova.ini"}));
+        EXPECT_EQ(ts::FileNames(folder), (std::vector<std::string>{".prova.ini.lock", "prova.ini"}));
     });
 }
 
@@ -84,7 +86,7 @@ TEST(DataFolder, FilesOutsideItServeARunThatHasNone) {
     ::chmod(fuori.c_str(), 0777);
     setenv("DORNEVAL_TEST_OUTSIDE", fuori.c_str(), 1);
     std::string errors;
-    const int status = ts::RunProgram({copia, "--gtest_filter=DataFolderHeld.*"}, &errors);
+    const int status = ts::RunProgram({copia, "--gtest_filter=WithoutDataFolder.*"}, &errors);
     unsetenv("DORNEVAL_TEST_OUTSIDE");
     EXPECT_EQ(status, 0) << errors;
     EXPECT_EQ(TempFolder::Get(fuori + "/prova.ini"), "[A]\r\nk=2\r\n");
@@ -104,15 +106,6 @@ TEST(Files, ExistenceAndFolders) {
     EXPECT_NO_THROW(CreateFolders(tmp / "a/b")); // already there
     EXPECT_THROW(CreateFolders(tmp / "file"), FileError);
     EXPECT_THROW(CreateFolders(tmp / "file/sub"), FileError);
-
-    TempFolder::Put(tmp / "b", "");
-    TempFolder::Put(tmp / "a.txt", "");
-    EXPECT_EQ(ListFiles(tmp.Path()), (std::vector<std::string>{"a.txt", "b", "file"})); // no folders
-    EXPECT_THROW(ListFiles(tmp / "missing"), FileError);
-
-    EXPECT_TRUE(DeleteFile(tmp / "b"));
-    EXPECT_FALSE(FileExists(tmp / "b"));
-    EXPECT_FALSE(DeleteFile(tmp / "b"));
 }
 
 TEST(Files, WholeFileWriteReplacesAndReadsBackBytes) {
@@ -124,7 +117,7 @@ TEST(Files, WholeFileWriteReplacesAndReadsBackBytes) {
     WriteWholeFile(tmp / "f.bin", "short");
     EXPECT_EQ(ReadWholeFile(tmp / "f.bin", ts::kTestFileLimit), "short");
     // No temporary file is left behind.
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"f.bin"});
+    EXPECT_EQ(ts::FileNames(tmp.Path()), std::vector<std::string>{"f.bin"});
 
     EXPECT_THROW(ReadWholeFile(tmp / "missing", ts::kTestFileLimit), FileError);
     // Paths that cannot be written, not even by root: below a regular file,
@@ -133,7 +126,7 @@ TEST(Files, WholeFileWriteReplacesAndReadsBackBytes) {
     CreateFolders(tmp / "dir");
     EXPECT_THROW(WriteWholeFile(tmp / "dir", "data"), FileError);
     EXPECT_TRUE(FolderExists(tmp / "dir"));
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"f.bin"});
+    EXPECT_EQ(ts::FileNames(tmp.Path()), std::vector<std::string>{"f.bin"});
 }
 
 // A new file is made only where no name is: a file, a folder, a link that
@@ -340,7 +333,7 @@ TEST(Files, AProgramEndingRightAfterAReplaceLeavesNoOldFile) {
     ::unsetenv("DORNEVAL_TEST_REPLACED");
     EXPECT_EQ(status, 0) << errors;
     EXPECT_EQ(TempFolder::Get(path), "new");
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"export.xls"});
+    EXPECT_EQ(ts::FileNames(tmp.Path()), std::vector<std::string>{"export.xls"});
 }
 
 TEST(Files, CopyOverwritesButNeverDamagesItsTarget) {
@@ -385,7 +378,7 @@ TEST(Files, NamesAsLongAsTheFolderAllowsAreWrittenAndCopied) {
         EXPECT_EQ(TempFolder::Get(tmp / name), "copied") << length;
         std::filesystem::remove(tmp / name);
     }
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"src"});
+    EXPECT_EQ(ts::FileNames(tmp.Path()), std::vector<std::string>{"src"});
 }
 
 // A FIFO read as a file would hold the open until someone writes into it:
@@ -422,7 +415,7 @@ TEST(Files, ALinkToNothingStaysALink) {
         EXPECT_TRUE(std::filesystem::is_symlink(link)) << w.what;
     }
     EXPECT_FALSE(std::filesystem::exists(tmp / "share"));
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"src"});
+    EXPECT_EQ(ts::FileNames(tmp.Path()), std::vector<std::string>{"src"});
 }
 
 namespace {
@@ -498,7 +491,6 @@ TEST(Files, ALinkOfAnotherUserIsNeverFollowedInsideTheDataFolder) {
             if (!followed) {
                 EXPECT_THROW(WriteWholeFile(data + "/Autoparco/Scheda_Veicolo_4.jpg", "x"), FileError);
                 EXPECT_THROW(ReadWholeFile(data + "/Autoparco/a.jpg", ts::kTestFileLimit), FileError);
-                EXPECT_THROW(ListFiles(data + "/Autoparco"), FileError);
             }
             // The data folder itself may be anybody's link.
             SetDataFolderForTesting(tmp / "condivisa");
@@ -507,13 +499,13 @@ TEST(Files, ALinkOfAnotherUserIsNeverFollowedInsideTheDataFolder) {
         });
     }
     EXPECT_EQ(TempFolder::Get(priv + "/foto/a.jpg"), "JPEG");
-    EXPECT_EQ(ListFiles(priv + "/foto"), std::vector<std::string>{"a.jpg"});
+    EXPECT_EQ(ts::FileNames(priv + "/foto"), std::vector<std::string>{"a.jpg"});
 }
 
 // A writer stopped in the middle of a write leaves its temporary file; the
-// next writer in that folder removes those older than a day, and nothing
-// else: not a newer one (a write going on elsewhere), not another name, not
-// a link or a folder of that name.
+// next writer in that folder removes those older than a day, the names this
+// process's writers give included, and nothing else: not a newer one (a write going on elsewhere), not
+// another name, not a link or a folder of that name.
 TEST(Files, TemporaryFilesOlderThanADayAreRemovedByTheNextWriter) {
     TempFolder tmp;
     const auto old = [](const std::string& path) {
@@ -525,6 +517,10 @@ TEST(Files, TemporaryFilesOlderThanADayAreRemovedByTheNextWriter) {
         TempFolder::Put(tmp / name, "partial");
         old(tmp / name);
     }
+    // One named as this process's writers name theirs.
+    const std::string mine = NewTemporaryName();
+    TempFolder::Put(tmp / mine, "partial");
+    old(tmp / mine);
     TempFolder::Put(tmp / ".dorneval-77-1.tmp", "being written"); // recent
     for (const char* name :
          {".dorneval-x-1.tmp", "dorneval-1-1.tmp", ".dorneval-1-1.tmp.bak", ".dorneval-1.tmp"}) {

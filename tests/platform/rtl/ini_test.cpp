@@ -1,10 +1,12 @@
 #include "platform/rtl/Ini.h"
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Locks.h"
 
 #include "TempFolder.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/LockHolder.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +115,7 @@ TEST(Ini, FailedWritesRaiseAndLeaveTheFileAsItWas) {
     EXPECT_THROW(ini.WriteString("A]", "k", "v"), FileError);
     EXPECT_THROW(ini.WriteString("A\nB", "k", "v"), FileError);
     EXPECT_EQ(TempFolder::Get(path), original);
-    EXPECT_EQ(ListFiles(tmp.Path()), (std::vector<std::string>{"g.ini", "plain"}));
+    EXPECT_EQ(ts::FileNames(tmp.Path()), (std::vector<std::string>{"g.ini", "plain"}));
 }
 
 // A FIFO in the place of the file would hold an open until someone writes
@@ -278,7 +280,7 @@ TEST(Ini, AReadOnlyFolderIsReadWithoutALockFile) {
         EXPECT_THROW(ini.WriteString("Accesso", "Valore", "58"), FileError);
     });
     EXPECT_EQ(TempFolder::Get(path), "[Accesso]\r\nValore=57\r\n");
-    EXPECT_EQ(ListFiles(folder), std::vector<std::string>{"unins000.dll"});
+    EXPECT_EQ(ts::FileNames(folder), std::vector<std::string>{"unins000.dll"});
     ::chmod(folder.c_str(), 0755);
 }
 

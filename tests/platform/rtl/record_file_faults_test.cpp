@@ -1,13 +1,16 @@
 // Appends whose write or flush fails. The flush is made to fail by standing in
 // for fsync in this program (the record file layer calls it by name); the
 // write by a file size limit. Also a long file written in blocks whose write
-// fails.
+// fails, and a lock file that cannot take its bits (by standing in for
+// fchmod).
 #include "platform/rtl/RecordFile.h"
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Ini.h"
 
 #include "TempFolder.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FolderContents.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +25,8 @@
 
 namespace {
 int failingFsyncs = 0;
-}
+int failingFchmods = 0;
+} // namespace
 
 extern "C" int fsync(int fd) {
     if (failingFsyncs > 0) {
@@ -31,6 +35,15 @@ extern "C" int fsync(int fd) {
         return -1;
     }
     return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int fchmod(int fd, mode_t mode) {
+    if (failingFchmods > 0) {
+        --failingFchmods;
+        errno = EPERM;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fchmod, fd, mode));
 }
 
 using namespace rtl;
@@ -205,5 +218,34 @@ TEST(RecordFileFaults, AFailedFileInBlocksLeavesTheOldFile) {
                      FileError);
     }
     EXPECT_EQ(TempFolder::Get(path), "old export");
-    EXPECT_EQ(ListFiles(tmp.Path()), std::vector<std::string>{"Parco_Automezzi.xls"});
+    EXPECT_EQ(ts::FileNames(tmp.Path()), std::vector<std::string>{"Parco_Automezzi.xls"});
+}
+
+// A lock file beside a settings file of mode 640 must take that file's
+// bits, not the 666 that the umask 0 leaves it. Where the system refuses
+// them, the lock file is taken back: a change of the settings fails and
+// changes nothing, a read goes on without a lock, and no lock file is left.
+// Once the system gives them, the change is made and the lock file has them.
+TEST(IniFaults, ALockFileThatCannotTakeItsBitsIsTakenBack) {
+    TempFolder tmp;
+    const std::string path = tmp / "Fogli_di_Marcia.ini", lock = tmp / ".Fogli_di_Marcia.ini.lock";
+    TempFolder::Put(path, "[A]\r\nk=1\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const struct Umask {
+        const mode_t before = ::umask(0);
+        ~Umask() { ::umask(before); }
+    } umask;
+    failingFchmods = 1;
+    EXPECT_THROW(IniFile(path).WriteString("A", "k", "2"), FileError);
+    EXPECT_EQ(failingFchmods, 0);
+    failingFchmods = 1;
+    EXPECT_EQ(IniFile(path).ReadString("A", "k"), "1");
+    EXPECT_EQ(failingFchmods, 0);
+    EXPECT_EQ(TempFolder::Get(path), "[A]\r\nk=1\r\n");
+    EXPECT_EQ(ts::FileNames(tmp.Path()), std::vector<std::string>{"Fogli_di_Marcia.ini"});
+    IniFile(path).WriteString("A", "k", "2");
+    EXPECT_EQ(TempFolder::Get(path), "[A]\r\nk=2\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }

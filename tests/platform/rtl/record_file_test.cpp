@@ -1,6 +1,7 @@
 #include "platform/rtl/RecordFile.h"
 
 #include "TempFolder.h"
+#include "platform/rtl/Locks.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/LockHolder.h"

@@ -6,6 +6,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Ini.h"
 #include "platform/rtl/RecordFile.h"
+#include "platform/rtl/ShareNoticeText.h"
 
 #include "DataFolderScope.h"
 #include "TempFolder.h"
@@ -20,11 +21,14 @@
 #include <sys/acl.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace rtl;
@@ -53,9 +57,9 @@ struct stat Described(uid_t uid, gid_t gid, mode_t mode, nlink_t names = 1) {
 }
 
 // A folder, with the users and groups an ACL entry lets write it.
-Seen FolderOf(uid_t uid, gid_t gid, mode_t mode, std::vector<uid_t> aclUsers = {},
-              std::vector<gid_t> aclGroups = {}) {
-    Seen folder;
+StatWithWriters FolderOf(uid_t uid, gid_t gid, mode_t mode, std::vector<uid_t> aclUsers = {},
+                         std::vector<gid_t> aclGroups = {}) {
+    StatWithWriters folder;
     folder.st = Described(uid, gid, S_IFDIR | mode);
     folder.aclUsers = std::move(aclUsers);
     folder.aclGroups = std::move(aclGroups);
@@ -63,7 +67,7 @@ Seen FolderOf(uid_t uid, gid_t gid, mode_t mode, std::vector<uid_t> aclUsers = {
 }
 
 // The folder with a default ACL that lets `made` write what is made there.
-Seen WithDefault(Seen folder, Seen::Made made) {
+StatWithWriters WithDefault(StatWithWriters folder, StatWithWriters::Made made) {
     folder.made = std::move(made);
     return folder;
 }
@@ -125,37 +129,61 @@ std::vector<Maker> Makers(const std::string& src) {
 
 } // namespace
 
+// The administrators' page says each rule in full: its list of the rules
+// has the numbers and titles of the table, and no other. Every numbered
+// item under its heading counts, with the bold title that opens it.
+TEST(ShareRules, TheDocumentListsTheRulesOfTheTable) {
+    const std::string page = std::string(DORNEVAL_SOURCE_DIR) + "/docs/security.md";
+    std::ifstream in(page);
+    ASSERT_TRUE(in) << page;
+    const std::regex item(R"(^(\d+)\. (?:\*\*(.+?)\.\*\*)?)");
+    std::vector<std::pair<int, std::string>> listed, table;
+    bool rules = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## ")) rules = line == "## The rules of a data folder";
+        std::smatch m;
+        if (rules && std::regex_search(line, m, item)) listed.emplace_back(std::stoi(m[1]), m[2]);
+    }
+    for (const Rule& rule : kRules)
+        table.emplace_back(rule.number, rule.title);
+    EXPECT_EQ(listed, table) << page;
+}
+
 // Each use of a file, link or folder against the folder that holds it, by
 // an identity: the rule that refuses it, or none. Identities and folders are
 // values: no account is needed.
 TEST(ShareRules, TheTableDecidesEveryUse) {
-    const Seen own = FolderOf(kMe, kMine, 0755), setUp = FolderOf(0, kShare, 02775),
-               noSetgid = FolderOf(0, kShare, 0775), openToAll = FolderOf(0, 0, 01777),
-               foreignSetgid = FolderOf(0, kForeign, 02775), foreign = FolderOf(0, kForeign, 0775),
-               othersOnly = FolderOf(0, kShare, 0757), ofAnother = FolderOf(kOther, kMine, 0755),
-               ownGroupWrites = FolderOf(kMe, kMine, 0775), sticky = FolderOf(0, kShare, 03775),
-               ownSticky = FolderOf(kMe, kShare, 03775), privateSticky = FolderOf(kMe, kMine, 01755);
+    const StatWithWriters own = FolderOf(kMe, kMine, 0755), setUp = FolderOf(0, kShare, 02775),
+                          noSetgid = FolderOf(0, kShare, 0775), openToAll = FolderOf(0, 0, 01777),
+                          foreignSetgid = FolderOf(0, kForeign, 02775), foreign = FolderOf(0, kForeign, 0775),
+                          othersOnly = FolderOf(0, kShare, 0757), ofAnother = FolderOf(kOther, kMine, 0755),
+                          ownGroupWrites = FolderOf(kMe, kMine, 0775), sticky = FolderOf(0, kShare, 03775),
+                          ownSticky = FolderOf(kMe, kShare, 03775),
+                          privateSticky = FolderOf(kMe, kMine, 01755);
     // With an ACL, the group's bits show the ACL's mask.
-    const Seen aclOther = FolderOf(kMe, kMine, 0775, {kOther}), aclMe = FolderOf(kMe, kMine, 0775, {kMe}),
-               aclRoot = FolderOf(kMe, kMine, 0775, {0}),
-               aclOwnGroup = FolderOf(kMe, kMine, 0775, {}, {kMine}),
-               aclShare = FolderOf(kMe, kMine, 0775, {}, {kShare});
+    const StatWithWriters aclOther = FolderOf(kMe, kMine, 0775, {kOther}),
+                          aclMe = FolderOf(kMe, kMine, 0775, {kMe}),
+                          aclRoot = FolderOf(kMe, kMine, 0775, {0}),
+                          aclOwnGroup = FolderOf(kMe, kMine, 0775, {}, {kMine}),
+                          aclShare = FolderOf(kMe, kMine, 0775, {}, {kShare});
     // A default ACL, which what is made takes: its named entries, its
     // owning group's and its others' entries that grant writing.
-    const Seen defaultOther = WithDefault(own, {{kOther}, {}, false, false}),
-               defaultMe = WithDefault(own, {{kMe}, {}, false, false}),
-               defaultRoot = WithDefault(own, {{0}, {}, false, false}),
-               defaultOwnGroup = WithDefault(own, {{}, {kMine}, false, false}),
-               defaultShare = WithDefault(own, {{}, {kShare}, false, false}),
-               defaultOthers = WithDefault(own, {{}, {}, false, true}),
-               defaultGroup = WithDefault(own, {{}, {}, true, false}),
-               defaultGroupSetgid = WithDefault(FolderOf(kMe, kShare, 02755), {{}, {}, true, false}),
-               defaultOtherSetUp = WithDefault(FolderOf(kMe, kMine, 02775), {{kOther}, {}, false, false});
+    const StatWithWriters defaultOther = WithDefault(own, {{kOther}, {}, false, false}),
+                          defaultMe = WithDefault(own, {{kMe}, {}, false, false}),
+                          defaultRoot = WithDefault(own, {{0}, {}, false, false}),
+                          defaultOwnGroup = WithDefault(own, {{}, {kMine}, false, false}),
+                          defaultShare = WithDefault(own, {{}, {kShare}, false, false}),
+                          defaultOthers = WithDefault(own, {{}, {}, false, true}),
+                          defaultGroup = WithDefault(own, {{}, {}, true, false}),
+                          defaultGroupSetgid =
+                              WithDefault(FolderOf(kMe, kShare, 02755), {{}, {}, true, false}),
+                          defaultOtherSetUp =
+                              WithDefault(FolderOf(kMe, kMine, 02775), {{kOther}, {}, false, false});
     const struct {
         const char* what;
         Use use;
         const Identity& who;
-        Seen folder;
+        StatWithWriters folder;
         struct stat st;
         int rule; // 0: allowed
     } cases[] = {
@@ -272,10 +300,11 @@ TEST(ShareRules, TheTableDecidesEveryUse) {
 // What a file or folder made in a folder becomes (rule 7), and what a file
 // that replaces another keeps (rule 8), from what the system made of it.
 TEST(ShareRules, TheTableSaysWhatIsMade) {
-    const Seen setUp = FolderOf(0, kShare, 02775), noSetgid = FolderOf(0, kShare, 0775),
-               own = FolderOf(kMe, kMine, 0755), ownGroupWrites = FolderOf(kMe, kMine, 0775),
-               privateSetgid = FolderOf(kMe, kForeign, 02750),
-               aclOther = FolderOf(kMe, kMine, 0775, {kOther}), closed = FolderOf(0, kShare, 02755);
+    const StatWithWriters setUp = FolderOf(0, kShare, 02775), noSetgid = FolderOf(0, kShare, 0775),
+                          own = FolderOf(kMe, kMine, 0755), ownGroupWrites = FolderOf(kMe, kMine, 0775),
+                          privateSetgid = FolderOf(kMe, kForeign, 02750),
+                          aclOther = FolderOf(kMe, kMine, 0775, {kOther}),
+                          closed = FolderOf(0, kShare, 02755);
     const struct stat file = FileOf(kMine, 0644), fileOfShare = FileOf(kShare, 0644),
                       fileOfForeign = FileOf(kForeign, 0640), narrow = FileOf(kMine, 0600);
     const struct stat folderOfShare = Described(kMe, kShare, S_IFDIR | 02755),
@@ -284,7 +313,7 @@ TEST(ShareRules, TheTableSaysWhatIsMade) {
     const struct {
         const char* what;
         const Identity& who;
-        Seen folder;
+        StatWithWriters folder;
         struct stat made;                    // as the system made it (umask, set-group-id bit)
         std::optional<struct stat> replaced; // the file it replaces, if any
         Becomes becomes;
@@ -358,7 +387,7 @@ TEST(ShareRules, TheTableSaysWhatIsMade) {
     const struct {
         const char* what;
         const Identity& who;
-        Seen folder;
+        StatWithWriters folder;
         bool withGroupsBits;
     } folders[] = {
         {"share, a member", kShared, setUp, false},
@@ -396,7 +425,7 @@ TEST(ShareRules, NothingIsMadeThatTheShareCouldNotUseLater) {
             ts::BecomeUser(kMe, kMine, mask, {kShare});
             const DataFolderScope scope(aperta);
             std::vector<std::string> told;
-            SetUnsharedFolderNotice([&](const std::string& text) { told.push_back(text); });
+            SetShareNotice([&](const ShareNotice& notice) { told.push_back(ShareNoticeText(notice)); });
             for (const Maker& m : makers)
                 for (int i = 0; i < 2; ++i) {
                     const std::string message = FailureOf([&] { m.use(aperta + m.name); });
@@ -415,7 +444,7 @@ TEST(ShareRules, NothingIsMadeThatTheShareCouldNotUseLater) {
                                    "' -type d -exec chmod g+s {} +"),
                       std::string::npos)
                 << told[0];
-            SetUnsharedFolderNotice(nullptr);
+            SetShareNotice(nullptr);
         });
         // Made by one account of the share, then used twice by another.
         for (const uid_t who : {kMe, kOther, kMe}) {

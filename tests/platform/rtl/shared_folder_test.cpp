@@ -3,6 +3,7 @@
 // for links while a write goes on, lock waits that must leave nothing
 // behind, lock files that cannot serve, and the words of its messages.
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Locks.h"
 
 #include "platform/rtl/Ini.h"
 #include "platform/rtl/RecordFile.h"
@@ -642,7 +643,6 @@ TEST(SharedFolder, FailuresAreToldInItalian) {
         {"a folder as archive", [&] { RecordFile(tmp / "cartella.pro", 4).Append(Rec("RRRR")); }},
         {"a folder as settings", [&] { IniFile(tmp / "cartella.pro").WriteString("A", "k", "v"); }},
         {"a folder over a file", [&] { CreateFolders(tmp / "file/sotto"); }},
-        {"a list of a missing folder", [&] { ListFiles(tmp / "manca"); }},
     };
     ts::Bounded([&] {
         for (const auto& f : failures) {

@@ -58,7 +58,7 @@ TEST(Sharing, OthersMayWriteDecidesFromTheIdentityAndTheAcl) {
     const rtl::Identity me{1000, 1000, {100}, 1000}, shared{1000, 100, {}, std::nullopt}, root{0, 0, {}, 0};
     const auto seen = [](uid_t owner, gid_t group, mode_t mode, std::vector<uid_t> users = {},
                          std::vector<gid_t> groups = {}) {
-        rtl::Seen s;
+        rtl::StatWithWriters s;
         s.st.st_uid = owner;
         s.st.st_gid = group;
         s.st.st_mode = S_IFDIR | mode;
@@ -69,7 +69,7 @@ TEST(Sharing, OthersMayWriteDecidesFromTheIdentityAndTheAcl) {
     const struct {
         const char* what;
         const rtl::Identity& who;
-        rtl::Seen seen;
+        rtl::StatWithWriters seen;
         bool others;
     } cases[] = {
         {"his own", me, seen(1000, 1000, 0755), false},
@@ -128,8 +128,8 @@ TEST(Sharing, AnAclEntryForAnotherUserIsSeen) {
         for (const int flags : {O_RDONLY, O_PATH}) {
             const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
             ASSERT_GE(fd, 0) << path;
-            rtl::Seen seen;
-            EXPECT_TRUE(rtl::SeeOpened(fd, seen)) << path;
+            rtl::StatWithWriters seen;
+            EXPECT_TRUE(rtl::FstatWithWriters(fd, seen)) << path;
             EXPECT_EQ(seen.aclUsers, std::vector<uid_t>{::geteuid() + 4242}) << path;
             EXPECT_TRUE(rtl::OthersMayWriteOpened(fd)) << path << " " << flags;
             ::close(fd);
@@ -285,9 +285,9 @@ TEST(Sharing, AGroupIsTheUsersAloneOnlyWhenNothingElseMayBeInIt) {
             const passwd* pw = ::getpwnam(c.user.c_str());
             ts::BecomeUser(pw->pw_uid, pw->pw_gid);
             EXPECT_EQ(rtl::GroupOfThisUserAlone(gid(c.group), rtl::ThisProcess()), c.alone) << c.what;
-            rtl::Seen seen;
+            rtl::StatWithWriters seen;
             const int fd = ::open(folder.c_str(), O_PATH | O_CLOEXEC);
-            ASSERT_TRUE(rtl::SeeOpened(fd, seen)) << c.what;
+            ASSERT_TRUE(rtl::FstatWithWriters(fd, seen)) << c.what;
             ::close(fd);
             EXPECT_EQ(rtl::OthersMayWrite(seen, rtl::ThisProcess()), !c.alone) << c.what;
             // Without group write, no group is anybody's way in.
