@@ -59,8 +59,8 @@ std::string ShareNoticeText(const ShareNotice& notice) {
 }
 
 std::string ShareCommands(const std::string& group, const std::string& folder) {
-    return "chgrp -R " + group + " " + Quoted(folder) + "\nchmod -R g+rwX " + Quoted(folder) + "\nfind " +
-           Quoted(folder) + " -type d -exec chmod g+s {} +";
+    return "chgrp -R " + group + " " + Quoted(folder) + "\nchmod -R g+rwX,o-w " + Quoted(folder) + "\nfind " +
+           Quoted(folder) + " -type d -exec chmod g+s,-t {} +";
 }
 
 } // namespace rtl

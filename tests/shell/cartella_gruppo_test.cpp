@@ -791,8 +791,8 @@ TEST_F(CartellaGruppo, CopiedDataAreRefusedWithTheCommandsThatMendThem) {
     ASSERT_NE(g, nullptr);
     const std::string cartella = h.DataFolder().substr(0, h.DataFolder().size() - 1);
     const std::string comandi = "chgrp -R " + std::string(g->gr_name) + " '" + cartella +
-                                "'\nchmod -R g+rwX '" + cartella + "'\nfind '" + cartella +
-                                "' -type d -exec chmod g+s {} +";
+                                "'\nchmod -R g+rwX,o-w '" + cartella + "'\nfind '" + cartella +
+                                "' -type d -exec chmod g+s,-t {} +";
     const std::string accesso = ts::Fallito(ts::kAccessoArchivio, Path("Parco_Automezzi.pro"),
                                             "Il file non appartiene al gruppo della cartella condivisa.");
     ts::CartellaPrivata fonti;

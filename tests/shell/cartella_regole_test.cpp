@@ -228,8 +228,8 @@ protected:
         Registro registro;
         registro.inizioAvviso = "Attenzione: la cartella \"" + Cartella() +
                                 "\" non è predisposta per essere condivisa tra più utenti.";
-        registro.fineAvviso = "chgrp -R <gruppo> '" + Cartella() + "'\nchmod -R g+rwX '" + Cartella() +
-                              "'\nfind '" + Cartella() + "' -type d -exec chmod g+s {} +";
+        registro.fineAvviso = "chgrp -R <gruppo> '" + Cartella() + "'\nchmod -R g+rwX,o-w '" + Cartella() +
+                              "'\nfind '" + Cartella() + "' -type d -exec chmod g+s,-t {} +";
         return registro;
     }
 

@@ -233,7 +233,7 @@ TEST(PrimoAvvio, AFolderNotSetUpForSharingIsRefusedAndAShareGetsTheStore) {
             "\n\nPer predisporre la cartella alla condivisione, l'amministratore del sistema inserisca in un "
             "gruppo gli utenti che la usano ed esegua, indicando quel gruppo:\n"
             "chgrp -R <gruppo> " +
-            nome + "\nchmod -R g+rwX " + nome + "\nfind " + nome + " -type d -exec chmod g+s {} +"))
+            nome + "\nchmod -R g+rwX,o-w " + nome + "\nfind " + nome + " -type d -exec chmod g+s,-t {} +"))
             << motivo;
         EXPECT_EQ(motivo.find("reinstall"), std::string::npos) << motivo;
         EXPECT_EQ(Avvio(Scelta(rtl::DataFolderOrigin::MachineRecord, condivisa)), "");

@@ -199,8 +199,8 @@ TEST(ShareNotice, TellsTheFileTheReasonAndTheCommand) {
     } cases[] = {
         {Mend::ShareRecipe,
          {"Attenzione: Dorneval non può usare il file \"" + file + "\"", "\n" + reason + "\n",
-          "\nchgrp -R autoparco '/srv/dati d'\\''uso'\nchmod -R g+rwX '/srv/dati d'\\''uso'\n"
-          "find '/srv/dati d'\\''uso' -type d -exec chmod g+s {} +"},
+          "\nchgrp -R autoparco '/srv/dati d'\\''uso'\nchmod -R g+rwX,o-w '/srv/dati d'\\''uso'\n"
+          "find '/srv/dati d'\\''uso' -type d -exec chmod g+s,-t {} +"},
          {"chmod -t"}},
         {Mend::RemoveSticky,
          {"Attenzione: Dorneval non può usare il file \"" + file + "\"", "\n" + reason + "\n",

@@ -18,6 +18,7 @@
 #include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <sys/acl.h>
 
 #include <filesystem>
@@ -440,12 +441,31 @@ TEST(ShareRules, NothingIsMadeThatTheShareCouldNotUseLater) {
                                     0),
                       0u)
                 << told[0];
-            EXPECT_NE(told[0].find("find '" + aperta.substr(0, aperta.size() - 1) +
-                                   "' -type d -exec chmod g+s {} +"),
+            EXPECT_NE(told[0].find("\n" + ShareCommands("<gruppo>", aperta.substr(0, aperta.size() - 1))),
                       std::string::npos)
                 << told[0];
             SetShareNotice(nullptr);
         });
+        // The commands it gives, run by the administrator for the share's
+        // group, leave a folder that others may not write, without the
+        // sticky bit, where every maker makes its file.
+        const std::string script = tmp / "comandi.sh";
+        TempFolder::Put(script,
+                        ShareCommands(std::to_string(kShare), aperta.substr(0, aperta.size() - 1)) + "\n");
+        ASSERT_EQ(std::system(("sh -e '" + script + "'").c_str()), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(aperta.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 02775u) << std::oct << st.st_mode;
+        EXPECT_EQ(st.st_gid, kShare);
+        ts::Bounded([&] {
+            ts::BecomeUser(kMe, kMine, mask, {kShare});
+            const DataFolderScope scope(aperta);
+            for (const Maker& m : makers)
+                EXPECT_EQ(FailureOf([&] { m.use(aperta + m.name); }), "none") << m.what;
+        });
+        fs::remove_all(aperta);
+        fs::create_directories(aperta);
+        ::chmod(aperta.c_str(), 01777);
         // Made by one account of the share, then used twice by another.
         for (const uid_t who : {kMe, kOther, kMe}) {
             ts::Bounded([&] {
