@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
+# For developers, in a clone of the sources (CI runs it as root; a workstation
+# installs the package instead). Checks the C++ files' format, builds
+# everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # warnings as errors, builds the picture loader's fuzz target and runs it on a
 # fixed number of inputs, builds the release program's Debian package
 # (build/release/dorneval_<version>_amd64.deb, which the tests examine), then
-# runs every test. Installs the missing Debian packages first. JOBS (or
-# CMAKE_BUILD_PARALLEL_LEVEL) sets the build and test jobs; all processors by
-# default.
+# runs every test: run by an ordinary account, those that need root or other
+# accounts skip, saying why (CONTRIBUTING.md, "Test"). Installs the missing
+# Debian packages first (as root; another account is told the command). JOBS
+# (or CMAKE_BUILD_PARALLEL_LEVEL) sets the build and test jobs; all
+# processors by default.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh --test

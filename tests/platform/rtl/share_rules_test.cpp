@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -148,6 +149,29 @@ TEST(ShareRules, TheDocumentListsTheRulesOfTheTable) {
     for (const Rule& rule : kRules)
         table.emplace_back(rule.number, rule.title);
     EXPECT_EQ(listed, table) << page;
+}
+
+// The administrators' page on sharing sets a folder up with the commands the
+// program prints in its notices, for the same placeholders: the one block of
+// commands that starts with "chgrp" is ShareCommands, line for line.
+TEST(ShareRules, TheSharingPageGivesTheCommandsOfTheNotices) {
+    const std::string page = std::string(DORNEVAL_SOURCE_DIR) + "/docs/shared-folder.md";
+    std::ifstream in(page);
+    ASSERT_TRUE(in) << page;
+    std::vector<std::string> recipes; // every fenced block whose first line starts with "chgrp"
+    std::optional<std::string> block; // the block being read
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t text = line.find_first_not_of(' ');
+        const std::string_view trimmed =
+            text == std::string::npos ? std::string_view() : std::string_view(line).substr(text);
+        if (trimmed.starts_with("```")) {
+            if (block && block->starts_with("chgrp")) recipes.push_back(*block);
+            block = block ? std::nullopt : std::optional<std::string>(std::string());
+        } else if (block) {
+            *block += (block->empty() ? "" : "\n") + std::string(trimmed);
+        }
+    }
+    EXPECT_EQ(recipes, std::vector<std::string>{ShareCommands("<group>", "<folder>")}) << page;
 }
 
 // Each use of a file, link or folder against the folder that holds it, by
