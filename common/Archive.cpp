@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/DataFolder.h"
 #include "platform/rtl/Text.h"
 
 namespace common {
@@ -48,9 +49,12 @@ std::string_view Rimedio(rtl::Cause cause) {
                "sistema di ampliare lo spazio concesso.";
     case Cause::NotAFile:
     case Cause::TooLarge:
-    case Cause::Link:
     case Cause::SecondName:
         return kAlSuoPosto;
+    case Cause::Link:
+        return "L'amministratore del sistema rimuova il collegamento e, se occorre, ripristini al suo posto "
+               "il "
+               "file o la cartella da una copia di sicurezza della cartella dei dati.";
     case Cause::InUse:
         return "Riprovare tra qualche istante.";
     case Cause::Unreachable:
@@ -77,7 +81,14 @@ std::string MessaggioAccesso(const rtl::DataError& e, std::string_view messaggio
     const std::string_view consiglio = a == std::string_view::npos ? "" : messaggio.substr(a + kACapo.size());
     const bool giusto = !consiglio.empty() && std::find(consiglioGiusto.begin(), consiglioGiusto.end(),
                                                         file->Cause()) != consiglioGiusto.end();
-    const std::string_view rimedio = giusto ? consiglio : Rimedio(file->Cause());
+    // What belongs in the place of a file is said only of the data folder's
+    // own files, never of one the user chose elsewhere (a FIFO to attach).
+    const std::string cartella = rtl::DataFolderIfAny();
+    const bool altrove = cartella.empty() || !file->Path().starts_with(cartella);
+    const rtl::Cause causa = file->Cause();
+    const bool alSuoPosto = causa == rtl::Cause::NotAFile || causa == rtl::Cause::TooLarge ||
+                            causa == rtl::Cause::SecondName || causa == rtl::Cause::Link;
+    const std::string_view rimedio = giusto ? consiglio : altrove && alSuoPosto ? "" : Rimedio(causa);
     std::string testo = std::string(frase) + std::string(kACapo) + FileECausa(*file);
     if (!rimedio.empty()) testo += std::string(kACapo) + std::string(rimedio);
     return testo;

@@ -44,7 +44,9 @@ std::string_view Rimedio(rtl::Cause cause);
 // text: the sentence that says what failed and, after kACapo, its advice.
 // A failure of a file keeps the sentence, then names the file and the
 // cause (FileECausa), then gives the advice where `consiglioGiusto` holds
-// the cause, else the cause's own remedy (Rimedio) in its place. A file that
+// the cause, else the cause's own remedy (Rimedio) in its place; what
+// belongs in a file's place (a FIFO, a link there) is said only of a file
+// of the data folder, never of one the user chose elsewhere. A file that
 // another workstation keeps locked gives MsgFileInUso. A failure of no file
 // (a record number that is none) gives `messaggio` as it is.
 std::string MessaggioAccesso(const rtl::DataError& e, std::string_view messaggio,

@@ -13,6 +13,7 @@
 #include <grp.h>
 #include <limits>
 #include <optional>
+#include <pwd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -170,6 +171,16 @@ std::string GroupName(gid_t gid) {
     return "<gruppo>";
 }
 
+// The name of the account `uid`, or its number when the system has none.
+std::string UserName(uid_t uid) {
+    std::vector<char> buf(16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_name)
+        return found->pw_name;
+    return std::to_string(uid);
+}
+
 // Tells the user, once for each folder, that nothing can be made in the
 // folder `dir` (what `folder` describes) until it is set up for sharing.
 void TellUnshared(int dir, const struct stat& folder) {
@@ -204,6 +215,7 @@ void TellRefusal(const Refusal& refused, int dir, const struct stat& folder, con
     notice.file =
         name == "." ? notice.folder : notice.folder + (notice.folder.ends_with('/') ? "" : "/") + name;
     notice.group = GroupName(folder.st_gid);
+    if (st.st_uid != ThisProcess().uid) notice.owner = UserName(st.st_uid);
     notice.dataFolder = CanonicalDataFolder();
     TellShareNotice(notice);
 }
@@ -222,12 +234,25 @@ void CheckUse(Use use, int dir, bool inside, const struct stat& st, std::string_
     // a read refused there for a file not of the share. Any other refusal
     // that a command mends is told with that command.
     const bool unshared = RefusalOf(Use::Make, folder, st, me).has_value();
-    if (unshared && (use == Use::WriteInPlace || use == Use::Replace || refused->mend == Mend::ShareRecipe))
+    if (unshared && (use == Use::WriteInPlace || use == Use::Replace || refused->mend == Mend::ShareRecipe)) {
         TellUnshared(dir, folder.st);
-    else
-        TellRefusal(*refused, dir, folder.st, st,
-                    name.empty() ? path.substr(path.rfind('/') + 1) : std::string(name));
-    Fail(failure, path, refused->reason);
+        Fail(failure, path, refused->reason, Cause::Unshared);
+    }
+    TellRefusal(*refused, dir, folder.st, st,
+                name.empty() ? path.substr(path.rfind('/') + 1) : std::string(name));
+    Fail(failure, path, refused->reason, refused->cause);
+}
+
+void CheckRefusedOpen(Use use, int dir, bool inside, const std::string& name, std::string_view failure,
+                      const std::string& path) {
+    const int err = errno;
+    if (inside && dir >= 0) {
+        const Fd there(::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (there.Get() >= 0 && ::fstat(there.Get(), &st) == 0 && S_ISREG(st.st_mode))
+            CheckUse(use, dir, inside, st, failure, path, name);
+    }
+    errno = err;
 }
 
 bool MayMake(int dir, bool inside) {
@@ -248,7 +273,7 @@ void CheckMaking(int dir, bool inside, std::string_view failure, const std::stri
     if (!refused && notGiven) refused = NotGivenToTheShare();
     if (!refused) return;
     TellUnshared(dir, folder.st);
-    Fail(failure, path, refused->reason);
+    Fail(failure, path, refused->reason, refused->cause);
 }
 
 } // namespace

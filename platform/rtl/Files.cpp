@@ -121,21 +121,25 @@ bool PutFile(const std::string& path, const std::function<void(int fd)>& fill, b
         if (!place.exists) {
             // A link that leads nowhere stays a link: writing a file in its
             // place would keep the data apart from the share it points to.
-            if (place.throughLink) Fail(failure, path, kLinkToNothing);
+            if (place.throughLink) Fail(failure, path, kLinkToNothing, Cause::Missing);
             break;
         }
-        if (!S_ISREG(place.st.st_mode)) Fail(failure, path, kNoFile);
+        if (!S_ISREG(place.st.st_mode)) Fail(failure, path, kNoFile, Cause::NotAFile);
         const Fd file(
             ::openat(place.dir.Get(), place.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
         if (file.Get() < 0 && errno == ELOOP && attempt < 3) continue; // a link put there meanwhile
         if (file.Get() < 0 && errno == ETXTBSY) {
             old = place.st; // a program running: replaced by the rename, never written into
         } else if (file.Get() < 0) {
+            // Refused by the system: refused by the rules instead where they
+            // refuse what is there (a file of the share brought in by root).
+            if (errno == EACCES || errno == EPERM)
+                CheckRefusedOpen(Use::Replace, place.dir.Get(), place.inside, place.name, failure, path);
             Fail(failure, path, errno);
         } else if (::fstat(file.Get(), &old) != 0) {
             Fail(failure, path, errno);
         }
-        if (!S_ISREG(old.st_mode)) Fail(failure, path, kNoFile);
+        if (!S_ISREG(old.st_mode)) Fail(failure, path, kNoFile, Cause::NotAFile);
         CheckUse(Use::Replace, place.dir.Get(), place.inside, old, failure, path, place.name);
         break;
     }
@@ -168,7 +172,8 @@ bool PutFile(const std::string& path, const std::function<void(int fd)>& fill, b
                          ? "Il file nuovo non può mantenere il gruppo del file che sostituisce: non viene "
                            "scritto."
                          : "Il file nuovo non può mantenere i permessi del file che sostituisce: non viene "
-                           "scritto.");
+                           "scritto.",
+                     CauseOfRule(8));
             }
         } else if (!GiveToTheShare(out.Get(), dir, place.inside)) {
             RefuseNotGiven(dir, place.inside, failure, path);
@@ -230,10 +235,14 @@ int OpenForReading(const std::string& path) {
     constexpr std::string_view failure = "Impossibile leggere il file";
     Place place;
     Fd fd(OpenReached(path, failure, O_RDONLY | O_NONBLOCK, place));
-    if (fd.Get() < 0) return -1;
+    if (fd.Get() < 0) {
+        if ((errno == EACCES || errno == EPERM) && place.err == 0)
+            CheckRefusedOpen(Use::Read, place.dir.Get(), place.inside, place.name, failure, path);
+        return -1;
+    }
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) Fail(failure, path, errno);
-    if (!S_ISREG(st.st_mode)) Fail(failure, path, kNoFile);
+    if (!S_ISREG(st.st_mode)) Fail(failure, path, kNoFile, Cause::NotAFile);
     CheckUse(Use::Read, place.dir.Get(), place.inside, st, failure, path, place.name);
     // Plain blocking reads from here on, as for any regular file.
     const int flags = ::fcntl(fd.Get(), F_GETFL);
@@ -322,7 +331,8 @@ std::string ReadOpened(const Fd& in, const std::string& path, std::size_t limit)
     constexpr std::string_view failure = "Impossibile leggere il file";
     const auto tooLarge = [&] {
         Fail(failure, path,
-             "Il file è troppo grande (oltre " + SizeText(limit) + ") per essere un file di questo tipo.");
+             "Il file è troppo grande (oltre " + SizeText(limit) + ") per essere un file di questo tipo.",
+             Cause::TooLarge);
     };
     struct stat st {};
     if (::fstat(in.Get(), &st) != 0) Fail(failure, path, errno);

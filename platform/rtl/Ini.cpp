@@ -141,7 +141,7 @@ public:
         // A file that is there but is no regular file (a folder, a FIFO) is
         // refused at once, before any lock is taken or anything opened.
         if (place.err == 0 && place.exists && !S_ISREG(place.st.st_mode))
-            Fail(failure, path, "Non è un file.");
+            Fail(failure, path, "Non è un file.", Cause::NotAFile);
         if (place.err != 0 || (!place.exists && place.throughLink)) place = Reach(path, failure, false);
         if (place.err != 0) {
             if (exclusive) Fail(failure, path, place.err);
@@ -180,13 +180,18 @@ public:
             if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
                 fd_ = ::openat(dir, lockName.c_str(), O_RDONLY | kFlags);
         }
+        // Why the lock file cannot serve, and the cause, which is the
+        // failure's: a read-only disk is one for the file it guards too.
         std::string why = fd_ < 0 ? ErrnoText(errno) : std::string();
+        Cause cause = fd_ < 0 ? CauseOf(errno) : Cause::Other;
         struct stat st {};
         if (fd_ >= 0 && ::fstat(fd_, &st) != 0) {
             why = ErrnoText(errno);
+            cause = CauseOf(errno);
             Drop();
         } else if (fd_ >= 0 && !S_ISREG(st.st_mode)) {
             why = "Non è un file.";
+            cause = Cause::NotAFile;
             Drop();
         }
         byFlock_ = true;
@@ -199,12 +204,13 @@ public:
                 throw FileBusy("Il file \"" + path + "\" è in uso da un'altra postazione", path);
             case LockResult::Failed:
                 why = ErrnoText(errno);
+                cause = CauseOf(errno);
                 Drop();
                 break;
             }
         }
         if (exclusive)
-            Fail(failure, path, "Il suo file di blocco \"" + lockName + "\" non si può usare. " + why);
+            Fail(failure, path, "Il suo file di blocco \"" + lockName + "\" non si può usare. " + why, cause);
     }
     ~IniLock() {
         if (fd_ < 0) return;
@@ -254,7 +260,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     } catch (const FileError& e) {
         const std::string message = e.what();
         const std::size_t line = message.find('\n');
-        Fail(kScrittura, path_, line == std::string::npos ? std::string() : message.substr(line + 1));
+        Fail(kScrittura, path_, line == std::string::npos ? std::string() : message.substr(line + 1),
+             e.Cause());
     }
     const std::vector<Line> lines = SplitLines(bytes);
     const Location loc = Find(lines, secBytes, keyBytes);

@@ -84,7 +84,8 @@ void RecordFile::Open(bool forWriting) {
         if (fd >= 0 || errno != ENOENT || place.err != 0) break;
         missing = true;
         // A link that leads nowhere (an unmounted share) stays a link.
-        if (place.throughLink) Fail(failure, path_, "Il collegamento porta a un file che non esiste.");
+        if (place.throughLink)
+            Fail(failure, path_, "Il collegamento porta a un file che non esiste.", Cause::Missing);
         // Where no file of the share may be made, a reader reads an empty
         // archive and a writer is refused before anything is made.
         if (!forWriting && !MayMake(place.dir.Get(), place.inside)) {
@@ -110,6 +111,11 @@ void RecordFile::Open(bool forWriting) {
             absent_ = true;
             return;
         }
+        // Refused by the system: refused by the rules instead where they
+        // refuse what is there (a file of the share brought in by root).
+        if ((err == EACCES || err == EPERM) && place.err == 0)
+            CheckRefusedOpen(forWriting ? Use::WriteInPlace : Use::Read, place.dir.Get(), place.inside,
+                             place.name, failure, path_);
         Fail(failure, path_, err);
     }
     Fd opened(fd);
@@ -117,7 +123,7 @@ void RecordFile::Open(bool forWriting) {
     // that never comes: only a regular file is an archive.
     struct stat st {};
     if (::fstat(fd, &st) != 0) Fail(failure, path_, errno);
-    if (!S_ISREG(st.st_mode)) Fail(failure, path_, "Non è un file.");
+    if (!S_ISREG(st.st_mode)) Fail(failure, path_, "Non è un file.", Cause::NotAFile);
     const bool writes = forWriting || created;
     if (!created)
         CheckUse(writes ? Use::WriteInPlace : Use::Read, place.dir.Get(), place.inside, st, failure, path_,
@@ -216,7 +222,8 @@ void RecordFile::Acquire(bool exclusive) {
         // nothing is written into a file nobody will ever read.
         UnlockWholeFile(fd_, lockedByFlock_);
         if (attempt == 3)
-            throw FileError("L'archivio \"" + path_ + "\" è stato sostituito durante la scrittura", path_);
+            throw FileError("L'archivio \"" + path_ + "\" è stato sostituito durante la scrittura", path_,
+                            Cause::InUse);
         Open(exclusive);
         if (absent_) return; // gone, and nothing may be made here: nothing to lock
     }

@@ -25,6 +25,7 @@ struct ShareNotice {
     std::string folder;     // the folder of the file, or the one not set up, as the system names it
     std::string group;      // for RefusedFile: the name of that folder's group
     std::string dataFolder; // the data folder as the system names it, without a trailing "/"
+    std::string owner;      // for RefusedFile: the name of the file's owner, when not this user
 };
 
 // Who is told: `notice` is called once for each folder not set up for

@@ -30,11 +30,19 @@ std::string RefusedFileText(const ShareNotice& notice) {
     case Mend::None:
         return {};
     case Mend::ShareRecipe:
+        // A file of another account, or root's, is changed by root alone.
         return text +
                "Il file non è un file della condivisione, come un file copiato nella cartella da un altro "
                "posto: non appartiene al gruppo della cartella o quel gruppo non può leggerlo e "
-               "scriverlo. Perché tutti gli utenti che la condividono possano usare i suoi file, "
-               "l'amministratore del sistema esegua:\n" +
+               "scriverlo. " +
+               (notice.owner.empty()
+                    ? std::string()
+                    : "Il file appartiene all'utente \"" + notice.owner +
+                          "\", non a chi usa Dorneval: soltanto l'amministratore del sistema (root) può "
+                          "renderlo un file della condivisione. ") +
+               "Perché tutti gli utenti che la condividono possano usare i suoi file, l'amministratore del "
+               "sistema" +
+               (notice.owner.empty() ? "" : " (root)") + " esegua:\n" +
                ShareCommands(notice.group, notice.dataFolder);
     case Mend::RemoveSticky:
         return text + "La cartella \"" + notice.folder +

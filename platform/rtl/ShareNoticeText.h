@@ -10,7 +10,8 @@ namespace rtl {
 // The text of `notice`: for a folder not set up for sharing, where it is and
 // the commands that set up the data folder; for a file refused, the file, the
 // rule's reason and the command that mends it: for a file not of the share,
-// the share's commands over the data folder for the folder's group; for a
+// the share's commands over the data folder for the folder's group, which
+// root runs where the file is another account's or root's; for a
 // folder with the sticky bit, `chmod -t` over that folder. Empty for a
 // refusal that no command mends.
 std::string ShareNoticeText(const ShareNotice& notice);

@@ -21,7 +21,7 @@ struct RuleNumber {
 };
 
 Refusal Refuse(RuleNumber rule, std::string reason, Mend mend = Mend::None) {
-    return Refusal{rule.number, std::move(reason), mend};
+    return Refusal{rule.number, std::move(reason), mend, CauseOfRule(rule.number)};
 }
 
 std::optional<Refusal> FollowLink(const struct stat& folder, const struct stat& link, std::string_view name,
@@ -37,10 +37,18 @@ std::optional<Refusal> FollowLink(const struct stat& folder, const struct stat& 
 
 std::optional<Refusal> Read(const struct stat& folder, const struct stat& file, bool shared) {
     if (!shared || (file.st_mode & S_IROTH)) return std::nullopt;
+    if (file.st_gid == folder.st_gid && (file.st_mode & S_IRGRP)) return std::nullopt;
+    // A file with a second name is said to be one: giving it to the share
+    // could open another account's private file to the group.
+    if (S_ISREG(file.st_mode) && file.st_nlink > 1) {
+        Refusal refused =
+            Refuse(4, "Il file ha più di un nome (un collegamento fisico) e non è un file della "
+                      "cartella condivisa: non viene letto.");
+        refused.cause = Cause::SecondName;
+        return refused;
+    }
     if (file.st_gid != folder.st_gid) return Refuse(4, std::string(kNotOfTheGroup), Mend::ShareRecipe);
-    if (!(file.st_mode & S_IRGRP))
-        return Refuse(4, "Il gruppo della cartella condivisa non può leggere il file.", Mend::ShareRecipe);
-    return std::nullopt;
+    return Refuse(4, "Il gruppo della cartella condivisa non può leggere il file.", Mend::ShareRecipe);
 }
 
 std::optional<Refusal> Write(const struct stat& folder, const struct stat& file, bool shared) {

@@ -22,27 +22,39 @@
 #include <string_view>
 #include <sys/stat.h>
 
+#include "platform/rtl/Errors.h"
 #include "platform/rtl/Sharing.h"
 
 namespace rtl {
 
-// A rule, as docs/security.md numbers and titles it.
+// A rule, as docs/security.md numbers and titles it, and the cause of a
+// failure it brings (Errors.h), which decides what the user is told to do.
 struct Rule {
     int number;
     std::string_view title;
+    Cause cause;
 };
 inline constexpr Rule kRules[] = {
-    {1, "Links are the user's or root's"},
-    {2, "A file with a second name is never written"},
-    {3, "Links have the folder's group"},
-    {4, "Only what others may read is read"},
-    {5, "Only a file of the share is written"},
-    {6, "Only a file of the share is made"},
-    {7, "What is made takes the folder's group and writing"},
-    {8, "A file replaced keeps its group and bits"},
-    {9, "In a sticky folder only one's own file is replaced"},
-    {10, "A lock file takes the read and write bits of the file it guards"},
+    {1, "Links are the user's or root's", Cause::Link},
+    {2, "A file with a second name is never written", Cause::SecondName},
+    {3, "Links have the folder's group", Cause::Link},
+    {4, "Only what others may read is read", Cause::NotOfTheShare},
+    {5, "Only a file of the share is written", Cause::NotOfTheShare},
+    {6, "Only a file of the share is made", Cause::Unshared},
+    // What is made could not take them: the folder is not set up for it.
+    {7, "What is made takes the folder's group and writing", Cause::Unshared},
+    // The system refuses this user the group or the bits of the old file.
+    {8, "A file replaced keeps its group and bits", Cause::Denied},
+    {9, "In a sticky folder only one's own file is replaced", Cause::Sticky},
+    {10, "A lock file takes the read and write bits of the file it guards", Cause::Denied},
 };
+
+// The cause of a failure brought by the rule numbered `rule` of kRules.
+constexpr Cause CauseOfRule(int rule) {
+    for (const Rule& r : kRules)
+        if (r.number == rule) return r.cause;
+    return Cause::Other;
+}
 
 enum class Use {
     FollowLink,   // rules 1 and 3
@@ -63,6 +75,11 @@ struct Refusal {
     int rule = 0;       // the number of the rule that refuses (kRules)
     std::string reason; // in Italian: the second line of the failure's message
     Mend mend = Mend::None;
+    // The cause of the failure: the rule's (kRules), except for a file with
+    // a second name refused as not of the share, which has that cause: it
+    // may be another account's link to a private file, which no command
+    // over the share is advised for.
+    Cause cause = Cause::Other;
 };
 
 // Whether `use` of what `st` describes (a link for FollowLink, the file

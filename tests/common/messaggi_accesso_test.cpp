@@ -3,6 +3,7 @@
 // cause leaves it true; any other cause brings its own remedy in its place.
 #include "common/Archive.h"
 #include "common/ExportWindow.h"
+#include "platform/rtl/DataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,12 @@ rtl::FileError Errore(const std::string& reason, rtl::Cause cause) {
     }
 }
 
+// The data folder of the file, for the test.
+struct CartellaDati {
+    CartellaDati() { rtl::SetDataFolderForTesting("/srv/dati/"); }
+    ~CartellaDati() { rtl::ResetDataFolder(); }
+};
+
 std::string Atteso(const std::string& causa, const std::string& rimedio) {
     std::string text = kFrase + "\n\r\n\rFile: \"" + kFile + "\"\n" + causa;
     if (!rimedio.empty()) text += "\n\r\n\r" + rimedio;
@@ -44,6 +51,7 @@ std::string Atteso(const std::string& causa, const std::string& rimedio) {
 } // namespace
 
 TEST(MessaggioAccesso, EachCauseNamesTheFileAndGivesItsRemedy) {
+    const CartellaDati cartella;
     const struct {
         const char* what;
         rtl::FileError error;
@@ -66,7 +74,10 @@ TEST(MessaggioAccesso, EachCauseNamesTheFileAndGivesItsRemedy) {
         {"past the size limit", Errore(EFBIG), "Il file è troppo grande.", ""},
         {"a FIFO", Errore("Non è un file.", rtl::Cause::NotAFile), "Non è un file.", kAlSuoPosto},
         {"over its bound", Errore("Troppo grande.", rtl::Cause::TooLarge), "Troppo grande.", kAlSuoPosto},
-        {"a link", Errore("Un collegamento.", rtl::Cause::Link), "Un collegamento.", kAlSuoPosto},
+        {"a link", Errore("Un collegamento.", rtl::Cause::Link), "Un collegamento.",
+         "L'amministratore del sistema rimuova il collegamento e, se occorre, ripristini al suo posto il "
+         "file "
+         "o la cartella da una copia di sicurezza della cartella dei dati."},
         {"a second name", Errore("Due nomi.", rtl::Cause::SecondName), "Due nomi.", kAlSuoPosto},
         {"not of the share", Errore("Di un altro gruppo.", rtl::Cause::NotOfTheShare), "Di un altro gruppo.",
          "Perché tutti gli utenti della cartella condivisa possano usarlo, l'amministratore del sistema o il "
@@ -114,4 +125,26 @@ TEST(MessaggioAccesso, AMessageKeepsItsAdviceForTheCausesItNames) {
                   "\"\nIl disco è pieno.\n\r\n\rLiberare spazio sul disco, poi riprovare.");
     EXPECT_EQ(messaggio(rtl::FileError("L'archivio è stato sostituito", kFile)),
               esporta + "\n\r\n\rFile: \"" + kFile + "\"\nL'archivio è stato sostituito");
+}
+
+// What belongs in the place of a file is said of the data folder's own
+// files: a file the user chose elsewhere (a FIFO to attach) is named with
+// its cause alone.
+TEST(MessaggioAccesso, AFileElsewhereIsToldNothingOfWhatBelongsInItsPlace) {
+    const CartellaDati cartella;
+    const std::string altrove = "/home/rossi/documento.pdf";
+    for (const rtl::Cause causa :
+         {rtl::Cause::NotAFile, rtl::Cause::TooLarge, rtl::Cause::Link, rtl::Cause::SecondName}) {
+        const std::string text = common::MessaggioAccesso(
+            rtl::FileError("Impossibile leggere il file \"" + altrove + "\".\nNon va.", altrove, causa),
+            common::kMsgAccessoArchivio);
+        EXPECT_EQ(text, kFrase + "\n\r\n\rFile: \"" + altrove + "\"\nNon va.") << int(causa);
+    }
+    // Its other causes keep their remedy.
+    EXPECT_EQ(
+        common::MessaggioAccesso(rtl::FileError("Impossibile leggere il file \"" + altrove + "\".\nPieno.",
+                                                altrove, rtl::Cause::DiskFull),
+                                 common::kMsgAccessoArchivio),
+        kFrase + "\n\r\n\rFile: \"" + altrove +
+            "\"\nPieno.\n\r\n\rLiberare spazio sul disco, poi riprovare.");
 }

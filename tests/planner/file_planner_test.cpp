@@ -282,7 +282,7 @@ TEST_F(FilePlanner, AFileThatCannotBeOpenedIsNeverReplaced) {
     std::filesystem::create_directory(file);
     ScriviVeicoli({{"Furgone", "Fiat", "Ducato", "AB123CD"}});
     MostraMenu();
-    h.ExpectMessage(ui::DialogType::Warning, NonAccessibile(file, "Non è un file."));
+    h.ExpectMessage(ui::DialogType::Warning, NonAccessibile(file, "Non è un file.", ts::kAlSuoPosto));
     Apri(0, "2026");
     h.Verify();
     EXPECT_FALSE(planning.Visible());
@@ -297,7 +297,7 @@ TEST_F(FilePlanner, AFailedWriteIsSaidAndThePlannerStillCloses) {
     const std::string file = PercorsoPlanner("AB123CD", "2026");
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    h.ExpectMessage(ui::DialogType::Warning, NonSalvate(file, "Non è un file."));
+    h.ExpectMessage(ui::DialogType::Warning, NonSalvate(file, "Non è un file.", ts::kAlSuoPosto));
     Chiudi();
     h.Verify();
     EXPECT_FALSE(planning.Visible());

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <grp.h>
+#include <pwd.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +20,7 @@
 #include "PlannerTest.h"
 #include "common/Archive.h"
 #include "platform/rtl/Locks.h"
+#include "platform/rtl/ShareNoticeText.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/Bounded.h"
 #include "tests/support/FileSizeLimit.h"
@@ -64,7 +67,7 @@ TEST_F(PlannerRifiutato, AnOpeningThatCannotReadTheYearLeavesTheMenuWithOneMessa
              auto holder = std::make_shared<ts::LockHolder>(File(), ts::LockHolder::Kind::Archive);
              return [holder]() mutable { holder.reset(); };
          }},
-        {"a folder in place of the file", NonAccessibile(File(), "Non è un file."),
+        {"a folder in place of the file", NonAccessibile(File(), "Non è un file.", ts::kAlSuoPosto),
          [&] {
              fs::remove(File());
              fs::create_directory(File());
@@ -73,7 +76,7 @@ TEST_F(PlannerRifiutato, AnOpeningThatCannotReadTheYearLeavesTheMenuWithOneMessa
                  rtl::WriteWholeFile(File(), stored);
              };
          }},
-        {"a FIFO in place of the file", NonAccessibile(File(), "Non è un file."),
+        {"a FIFO in place of the file", NonAccessibile(File(), "Non è un file.", ts::kAlSuoPosto),
          [&] {
              fs::remove(File());
              EXPECT_EQ(::mkfifo(File().c_str(), 0600), 0);
@@ -124,7 +127,7 @@ TEST_F(PlannerRifiutato, AShowingThatCannotReadTheYearHidesAgain) {
     ScriviVeicoli({{"Furgone", "Fiat", "Ducato", kTarga}});
     fs::create_directory(File());
     planning.ImpostaAnno("2026", "Furgone", "Fiat", "Ducato", kTarga, File());
-    h.ExpectMessage(ui::DialogType::Warning, NonAccessibile(File(), "Non è un file."));
+    h.ExpectMessage(ui::DialogType::Warning, NonAccessibile(File(), "Non è un file.", ts::kAlSuoPosto));
     planning.Show();
     h.Verify();
     EXPECT_FALSE(planning.Visible());
@@ -223,8 +226,10 @@ TEST_F(PlannerRifiutato, ACloseWithNoChangedDayIsSaidAndGoesOn) {
 
 // Two user accounts of one group share the data folder. The year that the
 // first made (mode 644: no write for the group) refuses the second user's
-// bookings: the message names the file, and the planner stays open with
-// them after OK and after Annulla. Once the group may write the file, the
+// bookings as a file not of the share: the first refusal tells the notice
+// with the share's commands, which root runs for a file of another account;
+// each message names the file and the cause, and the planner stays open
+// with the bookings after OK and after Annulla. Once the group may write the file, the
 // second user's next close stores them, beside the first user's booking.
 TEST_F(PlannerRifiutato, AYearOfAnotherUserWithoutGroupWriteKeepsTheBookingsUntilItMayBeWritten) {
     ts::Accounts utenti(2);
@@ -269,9 +274,19 @@ TEST_F(PlannerRifiutato, AYearOfAnotherUserWithoutGroupWriteKeepsTheBookingsUnti
         Apri(0, "2026");
         if (!planning.Visible() || planning.Cella(3).mem.Text() != "Rossi") _exit(2);
         planning.ScriviGiorno(10, "Bianchi");
+        const std::string perche =
+            "Il gruppo della cartella condivisa non può scrivere il file: non viene scritto.";
+        rtl::ShareNotice avviso;
+        avviso.kind = rtl::ShareNotice::Kind::RefusedFile;
+        avviso.refusal = rtl::Refusal{5, perche, rtl::Mend::ShareRecipe};
+        avviso.file = File();
+        avviso.dataFolder = avviso.folder = h.DataFolder().substr(0, h.DataFolder().size() - 1);
+        avviso.group = ::getgrgid(utenti.Group())->gr_name;
+        avviso.owner = ::getpwuid(utenti.User(0))->pw_name;
+        h.ExpectMessage(ui::DialogType::Warning, rtl::ShareNoticeText(avviso));
         for (const ui::Answer risposta : {ui::Answer::OK, ui::Answer::Cancel}) {
-            h.ExpectMessage(ui::DialogType::Warning,
-                            NonSalvate(File(), ts::kAccessoNegato, pt::kPrivilegiScrittura), risposta);
+            h.ExpectMessage(ui::DialogType::Warning, NonSalvate(File(), perche, ts::kFileDellaCondivisione),
+                            risposta);
             Chiudi();
             h.Verify();
             EXPECT_TRUE(planning.Visible());

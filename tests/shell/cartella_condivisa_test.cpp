@@ -277,7 +277,8 @@ TEST_F(CartellaCondivisa, LinksOfAnotherUserAreRefusedOnEverySaveAndExport) {
     const auto rifiutato = [&](std::string_view frase, const std::string& nome) {
         return ts::Fallito(frase, Path(nome),
                            "Il collegamento \"" + fs::path(nome).filename().string() +
-                               "\" appartiene a un altro utente.");
+                               "\" appartiene a un altro utente.",
+                           ts::kRimuovereCollegamento);
     };
 
     ts::Bounded([&] {
@@ -409,7 +410,8 @@ TEST_F(CartellaCondivisa, AFullOrReadOnlyDiskIsSaidWithTheFileAndTheCause) {
         {"read-only", false, ts::kSolaLettura, ts::kRendereScrivibile,
          ts::Fallito(ts::kModificaPassword, StorePath(),
                      "Il suo file di blocco \".unins000.dll.lock\" non si può usare. " +
-                         std::string(ts::kSolaLettura))},
+                         std::string(ts::kSolaLettura),
+                     ts::kRendereScrivibile)},
     };
     for (const auto& d : dischi) {
         SCOPED_TRACE(d.nome);

@@ -413,9 +413,12 @@ TEST_F(CartellaGruppo, AHardLinkPlantedByACoUserIsRefused) {
         TfrmAutoparco& card = *frmAutoparco;
         card.Show();
         Compila(card, "AA111AA");
-        h.ExpectMessage(ui::DialogType::Error,
-                        ts::Fallito(ts::kAccessoArchivio, Path("Parco_Automezzi.pro"),
-                                    "Il file non appartiene al gruppo della cartella condivisa."));
+        h.ExpectMessage(
+            ui::DialogType::Error,
+            ts::Fallito(ts::kAccessoArchivio, Path("Parco_Automezzi.pro"),
+                        "Il file ha più di un nome (un collegamento fisico) e non è un file della "
+                        "cartella condivisa: non viene letto.",
+                        ts::kAlSuoPosto));
         h.Click(card.cmdSalva);
         h.Verify();
         EXPECT_THROW(tripsheets::ScriviInizioNumerazione("100"), rtl::FileError);
@@ -648,7 +651,8 @@ TEST_F(CartellaGruppo, AHardLinkOfRootsLinkInPlaceOfThePhotoFolderIsRefused) {
         h.ExpectMessage(
             ui::DialogType::Warning,
             ts::Fallito(kFotoNonSalvata, Path("Autoparco"),
-                        "Il collegamento \"Autoparco\" ha più di un nome (un collegamento fisico)."));
+                        "Il collegamento \"Autoparco\" ha più di un nome (un collegamento fisico).",
+                        ts::kRimuovereCollegamento));
         h.Click(card.cmdSalva);
         h.Verify();
         EXPECT_EQ(card.lblPosizione.Text(), "1");
@@ -729,20 +733,24 @@ TEST_F(CartellaGruppo, LockFilesThatCannotServeGiveTheMessageOfTheirFile) {
     const struct {
         const char* cosa;
         std::function<void(const std::string& lock)> fai;
-        const char* perche; // why the lock file cannot serve
+        const char* perche;       // why the lock file cannot serve
+        std::string_view rimedio; // and what mends it
     } blocchi[] = {
         {"folder", [&](const std::string& lock) { fs::create_directory(lock); },
-         "È una cartella, non un file."},
-        {"link", [&](const std::string& lock) { fs::create_symlink(Path("altro"), lock); },
-         "È un collegamento, o il percorso passa per troppi collegamenti."},
-        {"FIFO", [&](const std::string& lock) { ::mkfifo(lock.c_str(), 0666); }, "Non è un file."},
+         "È una cartella, non un file.", ts::kAlSuoPosto},
+        {"link",
+         [&](const std::string& lock) { fs::create_symlink(Path("altro"), lock); },
+         "È un collegamento, o il percorso passa per troppi collegamenti.",
+         {}},
+        {"FIFO", [&](const std::string& lock) { ::mkfifo(lock.c_str(), 0666); }, "Non è un file.",
+         ts::kAlSuoPosto},
         {"unreadable",
          [&](const std::string& lock) {
              rtl::WriteWholeFile(lock, "");
              ::chown(lock.c_str(), utenti.User(0), utenti.Group());
              ::chmod(lock.c_str(), 0);
          },
-         "Accesso negato."},
+         "Accesso negato.", ts::kChiedereAccesso},
     };
     for (const auto& b : blocchi) {
         SCOPED_TRACE(b.cosa);
@@ -757,7 +765,8 @@ TEST_F(CartellaGruppo, LockFilesThatCannotServeGiveTheMessageOfTheirFile) {
                 "DORNEVAL", "NUOVA",
                 ts::Fallito(kModificaPassword, StorePath(),
                             std::string("Il suo file di blocco \".unins000.dll.lock\" non si può usare. ") +
-                                b.perche));
+                                b.perche,
+                            b.rimedio));
 
             std::string messaggio = "nessun errore";
             try {
@@ -793,8 +802,9 @@ TEST_F(CartellaGruppo, CopiedDataAreRefusedWithTheCommandsThatMendThem) {
     const std::string comandi = "chgrp -R " + std::string(g->gr_name) + " '" + cartella +
                                 "'\nchmod -R g+rwX,o-w '" + cartella + "'\nfind '" + cartella +
                                 "' -type d -exec chmod g+s,-t {} +";
-    const std::string accesso = ts::Fallito(ts::kAccessoArchivio, Path("Parco_Automezzi.pro"),
-                                            "Il file non appartiene al gruppo della cartella condivisa.");
+    const std::string accesso =
+        ts::Fallito(ts::kAccessoArchivio, Path("Parco_Automezzi.pro"),
+                    "Il file non appartiene al gruppo della cartella condivisa.", ts::kFileDellaCondivisione);
     ts::CartellaPrivata fonti;
     ASSERT_FALSE(fonti.path.empty());
     ::chmod(fonti.path.c_str(), 0755);
@@ -899,6 +909,114 @@ TEST_F(CartellaGruppo, CopiedDataAreRefusedWithTheCommandsThatMendThem) {
         EXPECT_EQ(st.st_gid, utenti.Group()) << nome;
         EXPECT_EQ(st.st_mode & 07777, 0664u) << nome;
     }
+}
+
+// Root restores the vehicle archive and the settings of a share set up as
+// the README says with a plain `cp` from a backup: the copies are root's,
+// of the share's group, mode 644. A user of the group saves a card: the
+// notice names the archive and gives the share's commands, which the
+// administrator (root) runs, for a file that is not the user's; the card's
+// message names the file and the cause, and gives the remedy of a file not
+// of the share in place of the advice on privileges. The settings are
+// refused alike. Once the commands have run, the save is done.
+TEST_F(CartellaGruppo, AFileRestoredByRootWithAPlainCopyGetsTheNoticeWithTheCommands) {
+    ts::Accounts utenti(1);
+    if (!utenti.Made()) GTEST_SKIP() << utenti.WhyNot();
+    if (const std::string why = ts::UnreachableByOthers(h.DataFolder()); !why.empty()) GTEST_SKIP() << why;
+    const group* g = ::getgrgid(utenti.Group());
+    ASSERT_NE(g, nullptr);
+    const std::string cartella = h.DataFolder().substr(0, h.DataFolder().size() - 1);
+    const std::string comandi = "chgrp -R " + std::string(g->gr_name) + " '" + cartella +
+                                "'\nchmod -R g+rwX,o-w '" + cartella + "'\nfind '" + cartella +
+                                "' -type d -exec chmod g+s,-t {} +";
+    const std::string archivio = Path("Parco_Automezzi.pro"), impostazioni = Path("Fogli_di_Marcia.ini");
+    const std::string perche =
+        "Il gruppo della cartella condivisa non può scrivere il file: non viene scritto.";
+
+    TfrmAutoparco& scheda = *frmAutoparco;
+    scheda.Show();
+    Compila(scheda, "AA111AA");
+    h.ExpectMessage(ui::DialogType::Information, kInserita);
+    h.Click(scheda.cmdSalva);
+    h.Verify();
+    scheda.Close();
+    tripsheets::ScriviInizioNumerazione("100");
+    PerIlGruppo(utenti.Group());
+    // The backup, and the restore by root with the umask 022.
+    ts::CartellaPrivata copia;
+    ASSERT_FALSE(copia.path.empty());
+    for (const std::string& file : {archivio, impostazioni}) {
+        const std::string salvato = copia.path + fs::path(file).filename().string();
+        fs::copy_file(file, salvato);
+        fs::remove(file);
+        std::string errori;
+        ASSERT_EQ(ts::RunProgram({"sh", "-c", "umask 022 && cp \"$0\" \"$1\"", salvato, file}, &errori), 0)
+            << errori;
+        const struct stat st = Stat(file);
+        ASSERT_EQ(st.st_uid, 0u) << file;
+        ASSERT_EQ(st.st_gid, utenti.Group()) << file;
+        ASSERT_EQ(st.st_mode & 07777, 0644u) << file;
+    }
+
+    ts::Bounded([&] {
+        ts::BecomeUser(utenti.User(0), utenti.Group(), 022);
+        Registro registro;
+        h.app.SetServices(&registro);
+        TfrmAutoparco& card = *frmAutoparco;
+        card.Show();
+        h.Click(card.cmdPrimo);
+        card.txtColore.SetText("Rosso");
+        h.Click(card.cmdSalva);
+        ASSERT_EQ(registro.messaggi.size(), 2u) << Detto(registro.messaggi);
+        const std::string& avviso = registro.messaggi[0];
+        EXPECT_EQ(avviso.rfind("Attenzione: Dorneval non può usare il file \"" + archivio +
+                                   "\" nella cartella condivisa dei dati.\n" + perche + "\n",
+                               0),
+                  0u)
+            << avviso;
+        EXPECT_NE(avviso.find("Il file appartiene all'utente \"root\""), std::string::npos) << avviso;
+        EXPECT_TRUE(avviso.ends_with("l'amministratore del sistema (root) esegua:\n" + comandi)) << avviso;
+        EXPECT_EQ(registro.messaggi[1],
+                  ts::Fallito(ts::kAccessoArchivio, archivio, perche, ts::kFileDellaCondivisione));
+        EXPECT_EQ(registro.messaggi[1].find("privilegi"), std::string::npos);
+
+        registro.messaggi.clear();
+        try {
+            tripsheets::ScriviInizioNumerazione("200");
+            ADD_FAILURE() << "the settings were written";
+        } catch (const rtl::FileError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Impossibile scrivere il file \"" + impostazioni + "\".\n" + perche);
+            EXPECT_EQ(e.Cause(), rtl::Cause::NotOfTheShare);
+        }
+        ASSERT_EQ(registro.messaggi.size(), 1u) << Detto(registro.messaggi);
+        EXPECT_EQ(
+            registro.messaggi[0].rfind("Attenzione: Dorneval non può usare il file \"" + impostazioni, 0), 0u)
+            << registro.messaggi[0];
+        EXPECT_TRUE(registro.messaggi[0].ends_with(comandi)) << registro.messaggi[0];
+        h.app.SetServices(&h);
+    });
+    EXPECT_EQ(Stat(archivio).st_uid, 0u);
+    EXPECT_EQ(tripsheets::InizioNumerazione(), "100");
+
+    // The administrator runs the commands the notice gave.
+    std::string errori;
+    ASSERT_EQ(ts::RunProgram({"sh", "-c", comandi}, &errori), 0) << errori;
+    ts::Bounded([&] {
+        ts::BecomeUser(utenti.User(0), utenti.Group(), 022);
+        TfrmAutoparco& card = *frmAutoparco;
+        card.Show();
+        h.Click(card.cmdPrimo);
+        card.txtColore.SetText("Rosso");
+        h.ExpectMessage(ui::DialogType::Information, kModificata);
+        h.Click(card.cmdSalva);
+        h.Verify();
+        EXPECT_NO_THROW(tripsheets::ScriviInizioNumerazione("200"));
+    });
+    common::Record veicolo(common::TAutomezzoRec);
+    common::Archivio(archivio, common::TAutomezzoRec).Leggi(1, veicolo);
+    EXPECT_EQ(veicolo.Get("Colore"), "Rosso");
+    EXPECT_EQ(tripsheets::InizioNumerazione(), "200");
 }
 
 // The copy of a vehicle's photo saved where the user picks it, in the data

@@ -61,7 +61,7 @@ const char* const kNonPredisposta =
 // A window's message for `file` refused there: its sentence, the file and
 // that cause.
 std::string Rifiutato(std::string_view frase, const std::string& file) {
-    return ts::Fallito(frase, file, kNonPredisposta);
+    return ts::Fallito(frase, file, kNonPredisposta, ts::kPredisporre);
 }
 // The notice that a folder is not set up for sharing, as Registro writes it.
 const char* const kAvviso = "W: <avviso>";
@@ -310,7 +310,8 @@ protected:
         h.Click(p.cmdEsci);
         registro.Detto(
             fatto ? std::vector<std::string>{}
-                  : std::vector<std::string>{kAvviso, "W: " + pt::NonSalvate(Planner(), kNonPredisposta)},
+                  : std::vector<std::string>{kAvviso, "W: " + pt::NonSalvate(Planner(), kNonPredisposta,
+                                                                             ts::kPredisporre)},
             "planner");
         EXPECT_EQ(p.Visible(), !fatto);
         if (p.Visible()) {
@@ -438,10 +439,14 @@ protected:
               {kAvviso, "W: " + Rifiutato(ts::kAccessoArchivio, Path("Costi_Veicolo_1.pro"))});
         card.txtColore.SetText("Rosso");
         h.Click(card.cmdSalva);
-        // The archive is root's, which this account may not write.
-        registro.Detto({"E: " + ts::Fallito(ts::kAccessoArchivio, Path("Parco_Automezzi.pro"),
-                                            ts::kAccessoNegato, ts::kPrivilegi)},
-                       "card changed");
+        // The archive is root's, which this account may not write: the
+        // rules refuse it, in a folder not set up for sharing (told once).
+        registro.Detto(
+            {"E: " + ts::Fallito(ts::kAccessoArchivio, Path("Parco_Automezzi.pro"),
+                                 "Il gruppo della cartella condivisa non può scrivere il file: non "
+                                 "viene scritto.",
+                                 ts::kPredisporre)},
+            "card changed");
     }
 
     std::string fonti_; // the photos and the document picked, outside the data folder

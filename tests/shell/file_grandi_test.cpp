@@ -138,7 +138,7 @@ TEST_F(FileGrandi, APasswordStoreOfAGibibyteLetsNobodyInAndIsLeftAsItIs) {
     const Impronta prima = ImprontaDi(StorePath());
     ts::Bounded([&] {
         h.Type(*frmPassword, "DORNEVAL");
-        h.ExpectShowMessage(ts::Fallito(kLetturaPassword, StorePath(), troppoGrande));
+        h.ExpectShowMessage(ts::Fallito(kLetturaPassword, StorePath(), troppoGrande, ts::kAlSuoPosto));
         Poco(Misura([&] { h.Click(frmPassword->cmdOK); }), "login");
         h.Verify();
         EXPECT_TRUE(frmPassword->Visible());
@@ -149,7 +149,7 @@ TEST_F(FileGrandi, APasswordStoreOfAGibibyteLetsNobodyInAndIsLeftAsItIs) {
         f.txtPasswordOld.SetText("DORNEVAL");
         f.txtPasswordNew.SetText("NUOVA");
         f.txtConferma.SetText("NUOVA");
-        h.ExpectShowMessage(ts::Fallito(kModificaPassword, StorePath(), troppoGrande));
+        h.ExpectShowMessage(ts::Fallito(kModificaPassword, StorePath(), troppoGrande, ts::kAlSuoPosto));
         Poco(Misura([&] { h.Click(f.cmdOK); }), "change of password");
         h.Verify();
         EXPECT_TRUE(f.Visible());

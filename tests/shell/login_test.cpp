@@ -118,7 +118,7 @@ TEST_F(Login, MissingOrUnreadableStoreGivesTheReadingError) {
 TEST_F(Login, StoreThatCannotBeReadGivesTheReadingError) {
     std::filesystem::create_directory(StorePath()); // exists, but is no file
     h.Type(*frmPassword, "DORNEVAL");
-    h.ExpectShowMessage(ts::Fallito(kLetturaPassword, StorePath(), NotAFile));
+    h.ExpectShowMessage(ts::Fallito(kLetturaPassword, StorePath(), NotAFile, ts::kAlSuoPosto));
     h.Click(frmPassword->cmdOK);
     h.Verify();
     EXPECT_EQ(frmPassword->txtPassword.Text(), "DORNEVAL");
@@ -132,7 +132,7 @@ TEST_F(Login, AFifoAsTheStoreIsReportedUnreadableAndLetsNobodyIn) {
     ASSERT_EQ(::mkfifo(StorePath().c_str(), 0600), 0);
     ts::Bounded([&] {
         h.Type(*frmPassword, "DORNEVAL");
-        h.ExpectShowMessage(ts::Fallito(kLetturaPassword, StorePath(), NotAFile));
+        h.ExpectShowMessage(ts::Fallito(kLetturaPassword, StorePath(), NotAFile, ts::kAlSuoPosto));
         h.Click(frmPassword->cmdOK);
         h.Verify();
         EXPECT_TRUE(frmPassword->Visible());
@@ -143,7 +143,7 @@ TEST_F(Login, AFifoAsTheStoreIsReportedUnreadableAndLetsNobodyIn) {
         f.txtPasswordOld.SetText("DORNEVAL");
         f.txtPasswordNew.SetText("nuova");
         f.txtConferma.SetText("nuova");
-        h.ExpectShowMessage(ts::Fallito(kModificaPassword, StorePath(), NotAFile));
+        h.ExpectShowMessage(ts::Fallito(kModificaPassword, StorePath(), NotAFile, ts::kAlSuoPosto));
         h.Click(f.cmdOK);
         h.Verify();
         EXPECT_TRUE(f.Visible());
@@ -310,7 +310,7 @@ TEST_F(ChangePassword, UnreadableStoreGivesTheChangeErrorAndKeepsTheTexts) {
              std::remove(StorePath().c_str());
              std::filesystem::create_directory(StorePath());
          },
-         ts::Fallito(kModificaPassword, StorePath(), NotAFile)},
+         ts::Fallito(kModificaPassword, StorePath(), NotAFile, ts::kAlSuoPosto)},
     };
     for (auto& st : stores) {
         st.make();

@@ -28,12 +28,6 @@ inline constexpr std::string_view kAccessoArchivio =
 inline constexpr std::string_view kPrivilegi =
     "Accertarsi di possedere i privilegi di scrittura nella cartella dei dati del programma.";
 
-// The message of a failure of `file`, which is no regular file (a folder,
-// a FIFO) where a file belongs.
-inline std::string NonUnFile(std::string_view frase, const std::string& file) {
-    return Fallito(frase, file, "Non è un file.");
-}
-
 // The sentence of a failed export.
 inline constexpr std::string_view kEsportazione = "Attenzione: il sistema non permette di esportare i dati.";
 
@@ -52,9 +46,20 @@ inline constexpr std::string_view kChiedereAccesso =
 inline constexpr std::string_view kAlSuoPosto =
     "Al suo posto deve esserci un file di Dorneval: l'amministratore del sistema rimuova ciò che vi si "
     "trova e, se occorre, ripristini il file da una copia di sicurezza della cartella dei dati.";
+inline constexpr std::string_view kRimuovereCollegamento =
+    "L'amministratore del sistema rimuova il collegamento e, se occorre, ripristini al suo posto il file o "
+    "la cartella da una copia di sicurezza della cartella dei dati.";
+inline constexpr std::string_view kPredisporre =
+    "L'amministratore del sistema predisponga la cartella per la condivisione tra più utenti.";
 inline constexpr std::string_view kFileDellaCondivisione =
     "Perché tutti gli utenti della cartella condivisa possano usarlo, l'amministratore del sistema o il "
     "proprietario del file gli dia il gruppo della cartella e i permessi di lettura e scrittura per quel "
     "gruppo.";
+
+// The message of a failure of `file`, which is no regular file (a folder,
+// a FIFO) where a file of the data folder belongs.
+inline std::string NonUnFile(std::string_view frase, const std::string& file) {
+    return Fallito(frase, file, "Non è un file.", kAlSuoPosto);
+}
 
 } // namespace ts

@@ -188,21 +188,34 @@ INSTANTIATE_TEST_SUITE_P(, DataFolderAlias, ::testing::Values(false, true),
                          });
 
 // The notice of a refusal: the file, the rule's reason and the command
-// that mends it, each name quoted for the shell; nothing for a refusal that
-// no command mends.
+// that mends it, each name quoted for the shell, and who runs it: root, for
+// a file of another account or root's; nothing for a refusal that no
+// command mends.
 TEST(ShareNotice, TellsTheFileTheReasonAndTheCommand) {
     const std::string reason = "Il file non appartiene al gruppo della cartella condivisa.";
     const std::string file = "/srv/dati d'uso/Autoparco/Scheda_Veicolo_1.jpg";
+    const std::string commands =
+        "\nchgrp -R autoparco '/srv/dati d'\\''uso'\nchmod -R g+rwX,o-w '/srv/dati d'\\''uso'\n"
+        "find '/srv/dati d'\\''uso' -type d -exec chmod g+s,-t {} +";
     const struct {
         Mend mend;
+        std::string owner;
         std::vector<std::string> holds, lacks;
     } cases[] = {
         {Mend::ShareRecipe,
+         "",
          {"Attenzione: Dorneval non può usare il file \"" + file + "\"", "\n" + reason + "\n",
-          "\nchgrp -R autoparco '/srv/dati d'\\''uso'\nchmod -R g+rwX,o-w '/srv/dati d'\\''uso'\n"
-          "find '/srv/dati d'\\''uso' -type d -exec chmod g+s,-t {} +"},
+          "l'amministratore del sistema esegua:" + commands},
+         {"chmod -t", "(root)", "appartiene all'utente"}},
+        {Mend::ShareRecipe,
+         "root",
+         {"Attenzione: Dorneval non può usare il file \"" + file + "\"", "\n" + reason + "\n",
+          "Il file appartiene all'utente \"root\", non a chi usa Dorneval: soltanto l'amministratore del "
+          "sistema (root) può renderlo un file della condivisione.",
+          "l'amministratore del sistema (root) esegua:" + commands},
          {"chmod -t"}},
         {Mend::RemoveSticky,
+         "",
          {"Attenzione: Dorneval non può usare il file \"" + file + "\"", "\n" + reason + "\n",
           "\nchmod -t '/srv/dati d'\\''uso/Autoparco'"},
          {"chgrp", "g+rwX"}},
@@ -210,14 +223,14 @@ TEST(ShareNotice, TellsTheFileTheReasonAndTheCommand) {
     for (const auto& c : cases) {
         const std::string text =
             ShareNoticeText({ShareNotice::Kind::RefusedFile, Refusal{5, reason, c.mend}, file,
-                             "/srv/dati d'uso/Autoparco", "autoparco", "/srv/dati d'uso"});
+                             "/srv/dati d'uso/Autoparco", "autoparco", "/srv/dati d'uso", c.owner});
         for (const std::string& h : c.holds)
             EXPECT_NE(text.find(h), std::string::npos) << h << "\nin\n" << text;
         for (const std::string& l : c.lacks)
             EXPECT_EQ(text.find(l), std::string::npos) << l << "\nin\n" << text;
     }
     EXPECT_EQ(ShareNoticeText({ShareNotice::Kind::RefusedFile, Refusal{2, reason, Mend::None}, file,
-                               "/srv/dati", "g", "/srv/dati"}),
+                               "/srv/dati", "g", "/srv/dati", "root"}),
               "");
 }
 
@@ -228,8 +241,8 @@ TEST(ShareNotice, TellsTheFileTheReasonAndTheCommand) {
 // refused again, through a link to the data folder too, tells nothing
 // more, and a read refused each time a list would show the file is told
 // once. A file with a second name (rule 2), even one that the rules for a
-// copied file refuse first, is refused without a notice: no command over
-// the share mends it. Nothing is told on a thread other than the
+// copied file would refuse, is refused as one with a second name and
+// without a notice: no command over the share mends it. Nothing is told on a thread other than the
 // one that set the notice.
 TEST(ShareNotice, ARefusalACommandMendsIsToldOnceForEachFile) {
     TempFolder tmp;
@@ -274,7 +287,7 @@ TEST(ShareNotice, ARefusalACommandMendsIsToldOnceForEachFile) {
             const std::string file = data + "/" + name;
             return ShareNoticeText({ShareNotice::Kind::RefusedFile,
                                     Refusal{0, notOfTheGroup, Mend::ShareRecipe}, file, data, "<gruppo>",
-                                    data});
+                                    data, ""});
         };
         // The settings written, twice, then through the link.
         use([&] { WriteWholeFile(data + "/Fogli_di_Marcia.ini", "x"); });
@@ -301,7 +314,8 @@ TEST(ShareNotice, ARefusalACommandMendsIsToldOnceForEachFile) {
             notice("Parco_Automezzi.xls"),
             "failure: " + notOfTheGroup,
             "failure: Il file ha più di un nome (un collegamento fisico): non viene scritto.",
-            "failure: " + notOfTheGroup,
+            "failure: Il file ha più di un nome (un collegamento fisico) e non è un file della cartella "
+            "condivisa: non viene letto.",
         };
         EXPECT_EQ(events, expected);
         // Told again to a new notice, but never on another thread.

@@ -202,6 +202,7 @@ TEST(Files, AReadRefusesAFileLargerThanItsBoundUnread) {
                 EXPECT_EQ(std::string(e.what()), "Impossibile leggere il file \"" + c.path +
                                                      "\".\nIl file è troppo grande (" + c.reason +
                                                      ") per essere un file di questo tipo.");
+                EXPECT_EQ(e.Cause(), Cause::TooLarge) << c.path;
             }
             // Nothing of the GiB is read: a few bytes of /proc at most.
             EXPECT_LT(BytesRead() - before, std::uint64_t(64) << 10) << c.path;
@@ -382,15 +383,25 @@ TEST(Files, NamesAsLongAsTheFolderAllowsAreWrittenAndCopied) {
 }
 
 // A FIFO read as a file would hold the open until someone writes into it:
-// every read, and the copy from it, refuses it at once.
+// every read, the copy from it and a write over it refuse it at once, as
+// no file.
 TEST(Files, AFifoIsNeverReadAsAFile) {
     TempFolder tmp;
     const std::string fifo = tmp / "Guida.pdf";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto cause = [](const std::function<void()>& access) {
+        try {
+            access();
+        } catch (const FileError& e) {
+            return e.Cause();
+        }
+        return Cause::Other;
+    };
     ts::Bounded([&] {
-        EXPECT_THROW(ReadWholeFile(fifo, ts::kTestFileLimit), FileError);
-        EXPECT_THROW(ReadFileIfExists(fifo, ts::kTestFileLimit), FileError);
-        EXPECT_THROW(CopyFile(fifo, tmp / "copy.pdf"), FileError);
+        EXPECT_EQ(cause([&] { (void)ReadWholeFile(fifo, ts::kTestFileLimit); }), Cause::NotAFile);
+        EXPECT_EQ(cause([&] { (void)ReadFileIfExists(fifo, ts::kTestFileLimit); }), Cause::NotAFile);
+        EXPECT_EQ(cause([&] { CopyFile(fifo, tmp / "copy.pdf"); }), Cause::NotAFile);
+        EXPECT_EQ(cause([&] { WriteWholeFile(fifo, "x"); }), Cause::NotAFile);
     });
     EXPECT_FALSE(std::filesystem::exists(tmp / "copy.pdf"));
 }

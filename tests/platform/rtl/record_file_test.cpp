@@ -124,6 +124,7 @@ TEST(RecordFile, AFifoIsNoArchive) {
             ADD_FAILURE() << "opened a FIFO";
         } catch (const FileError& e) {
             EXPECT_EQ(e.Path(), path);
+            EXPECT_EQ(e.Cause(), Cause::NotAFile);
         }
     });
     struct stat st {};

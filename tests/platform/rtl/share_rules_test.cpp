@@ -96,6 +96,27 @@ Mend MendOf(int rule) {
     }
 }
 
+// The cause of a failure that a refusal by each rule brings: what the
+// window then advises.
+Cause CauseOfRefusal(int rule) {
+    switch (rule) {
+    case 1:
+    case 3:
+        return Cause::Link;
+    case 2:
+        return Cause::SecondName;
+    case 4:
+    case 5:
+        return Cause::NotOfTheShare;
+    case 6:
+        return Cause::Unshared;
+    case 9:
+        return Cause::Sticky;
+    default:
+        return Cause::Other;
+    }
+}
+
 // The names in a folder and below it.
 std::set<std::string> Listing(const std::string& folder) {
     std::set<std::string> names;
@@ -308,8 +329,32 @@ TEST(ShareRules, TheTableDecidesEveryUse) {
         if (refused) {
             EXPECT_FALSE(refused->reason.empty()) << c.what;
             EXPECT_EQ(refused->mend, MendOf(refused->rule)) << c.what;
+            EXPECT_EQ(refused->cause, CauseOfRefusal(refused->rule)) << c.what;
         }
     }
+    // A file with a second name that would be refused as not of the share
+    // is refused as a file with a second name, with no command over the
+    // share: it may be another account's link to a private file.
+    const struct {
+        const char* what;
+        Use use;
+        struct stat st;
+        int rule;
+    } named[] = {
+        {"read, of another group", Use::Read, FileOf(kForeign, 0600, 2), 4},
+        {"read, group may not read", Use::Read, FileOf(kShare, 0600, 3), 4},
+        {"written in place", Use::WriteInPlace, FileOf(kForeign, 0600, 2), 2},
+        {"replaced", Use::Replace, FileOf(kForeign, 0600, 2), 2},
+    };
+    for (const auto& c : named) {
+        const std::optional<Refusal> refused = RefusalOf(c.use, setUp, c.st, kShared);
+        ASSERT_TRUE(refused) << c.what;
+        EXPECT_EQ(refused->rule, c.rule) << c.what;
+        EXPECT_EQ(refused->cause, Cause::SecondName) << c.what;
+        EXPECT_EQ(refused->mend, Mend::None) << c.what;
+        EXPECT_NE(refused->reason.find("più di un nome"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(NotGivenToTheShare().cause, Cause::Unshared);
     const std::optional<Refusal> sticky9 =
         RefusalOf(Use::Replace, sticky, FileOf(kShare, 0664, 1, kOther), kShared);
     ASSERT_TRUE(sticky9);
@@ -742,4 +787,98 @@ TEST(ShareRules, AnAclEntryMakesTheFolderShared) {
         << read;
     EXPECT_NE(FailureOf([&] { RecordFile(archive, 4).Append(Rec("RRRR")); }), "none");
     EXPECT_EQ(TempFolder::Get(archive), "SEGRETO!");
+}
+
+// Files that root restored into the README's share with a plain copy: root's,
+// of the share's group, mode 644. A member of the group whose write the
+// system refuses gets the refusal of the rules, with its cause, and the
+// notice of each file once, naming root as the owner who runs the share's
+// commands. An account outside the group, whose write of a file of the
+// share the system refuses (the group may write it), gets the system's
+// reason: the rules have nothing against it.
+TEST(ShareRules, AWriteTheSystemRefusesIsJudgedByTheRules) {
+    TempFolder tmp;
+    if (const std::string why = ts::OtherUsersRefused(tmp.Path()); !why.empty()) GTEST_SKIP() << why;
+    ::chmod(tmp.Path().c_str(), 0755);
+    const std::string data = tmp / "condivisa/";
+    fs::create_directories(data);
+    ASSERT_EQ(::chown(data.c_str(), 0, kShare), 0);
+    ::chmod(data.c_str(), 02775);
+    const std::string archive = data + "Parco_Automezzi.pro", sheet = data + "Parco_Automezzi.xls",
+                      settings = data + "Fogli_di_Marcia.ini";
+    const struct {
+        const char* what;
+        std::string path;
+        std::function<void()> write;
+    } writes[] = {
+        {"archive", archive, [&] { RecordFile(archive, 4).Append(Rec("RRRR")); }},
+        {"whole file", sheet, [&] { WriteWholeFile(sheet, "x"); }},
+        {"settings", settings, [&] { IniFile(settings).WriteString("Ufficio", "Nome", "Sede"); }},
+    };
+    // The settings' lock file, as the share leaves it: every account may
+    // lock it.
+    const std::string lock = data + ".Fogli_di_Marcia.ini.lock";
+    TempFolder::Put(lock, "");
+    ASSERT_EQ(::chown(lock.c_str(), 0, kShare), 0);
+    ::chmod(lock.c_str(), 0664);
+    const std::string notWritten =
+        "Il gruppo della cartella condivisa non può scrivere il file: non viene scritto.";
+    const struct {
+        const char* who;
+        uid_t uid;
+        std::vector<gid_t> groups;
+        mode_t mode;
+        Cause cause;
+        std::vector<std::string> reasons; // for each write
+        bool told;
+    } cases[] = {
+        {"member, a copy of root's",
+         kMe,
+         {kShare},
+         0644,
+         Cause::NotOfTheShare,
+         {notWritten, notWritten, notWritten},
+         true},
+        {"outside the group, a file of the share",
+         kOther,
+         {},
+         0664,
+         Cause::Denied,
+         {"Accesso negato.", "Accesso negato.", "Accesso negato."},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        for (const auto& w : writes) {
+            TempFolder::Put(w.path, "RRRR");
+            ASSERT_EQ(::chown(w.path.c_str(), 0, kShare), 0);
+            ::chmod(w.path.c_str(), c.mode);
+        }
+        ts::Bounded([&] {
+            ts::BecomeUser(c.uid, kMine, 022, c.groups);
+            const DataFolderScope scope(data);
+            std::vector<std::string> told;
+            SetShareNotice([&](const ShareNotice& notice) {
+                told.push_back(notice.file + " " + notice.refusal.reason + " " + notice.owner);
+            });
+            std::vector<std::string> expected;
+            for (int twice = 0; twice < 2; ++twice)
+                for (std::size_t i = 0; i < std::size(writes); ++i) {
+                    const auto& w = writes[i];
+                    try {
+                        w.write();
+                        ADD_FAILURE() << w.what << " written";
+                    } catch (const FileError& e) {
+                        const std::string message = e.what();
+                        EXPECT_EQ(message.substr(message.find('\n') + 1), c.reasons[i]) << w.what;
+                        EXPECT_EQ(e.Cause(), c.cause) << w.what;
+                    }
+                    if (c.told && twice == 0) expected.push_back(w.path + " " + notWritten + " root");
+                }
+            EXPECT_EQ(told, expected);
+            SetShareNotice({});
+        });
+        for (const auto& w : writes)
+            EXPECT_EQ(TempFolder::Get(w.path), "RRRR") << w.what;
+    }
 }
