@@ -88,9 +88,11 @@ TEST(Parallel, TheLowestFailingPartsFailureReachesTheCaller) {
     for (const unsigned workers : {1u, 4u}) {
         const Forced forced(workers);
         std::atomic<int> ran{0};
+        std::vector<std::atomic<int>> runs(40);
         try {
             InParallel(40, [&](std::size_t p) {
                 ran.fetch_add(1);
+                runs[p].fetch_add(1);
                 if (p == 7) throw std::runtime_error("part 7");
                 if (p == 9) throw std::logic_error("part 9");
             });
@@ -102,11 +104,16 @@ TEST(Parallel, TheLowestFailingPartsFailureReachesTheCaller) {
             // lowest, and its failure the one thrown.
             ADD_FAILURE() << "thrown: " << e.what();
         }
-        // Parts are taken in order: none begins after a failure is known.
+        // Every part below the failing one ran, once.
+        for (std::size_t p = 0; p <= 7; ++p)
+            EXPECT_EQ(runs[p].load(), 1) << workers << " workers, part " << p;
+        // Parts are taken in order and none begins after a failure is known:
+        // on one worker exactly the parts up to the failing one run. On
+        // several, how many others began before the failure was known
+        // depends on the scheduler, so it is not asserted.
         if (workers == 1) {
             EXPECT_EQ(ran.load(), 8);
         }
-        EXPECT_LT(ran.load(), 40) << workers;
     }
 }
 
