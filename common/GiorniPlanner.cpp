@@ -65,14 +65,6 @@ std::optional<int> IndiceChiave(std::string_view key) {
     return it->second;
 }
 
-std::optional<int> IndiceGiorno(int m, int d) {
-    if (d < 1 || d > GiorniMese(m)) return std::nullopt;
-    int i = d - 1;
-    for (int k = 1; k < m; ++k)
-        i += kLunghezze[k - 1];
-    return i;
-}
-
 std::string NomeCella(std::string_view role, const Giorno& g) {
     return std::string(role) + TagMese(g.month) + "_" + DueCifre(g.day);
 }

@@ -34,8 +34,6 @@ std::string NomeMese(int m);
 std::string ChiaveGiorno(const Giorno& g);
 // The index of a day key; exact and case-sensitive, none for anything else.
 std::optional<int> IndiceChiave(std::string_view key);
-// The index of day d of month m; none for a day the planner does not have.
-std::optional<int> IndiceGiorno(int m, int d);
 // The cell control name: role ("lib", "occ", "mem") + "Gen_01".
 std::string NomeCella(std::string_view role, const Giorno& g);
 

@@ -26,12 +26,7 @@ TEST(GiorniPlanner, TableRunsInCalendarOrderWith29FebruaryAlways) {
           Case{274, 10, 1}, Case{305, 11, 1}, Case{335, 12, 1}, Case{365, 12, 31}}) {
         EXPECT_EQ(g[c.index].month, c.month) << c.index;
         EXPECT_EQ(g[c.index].day, c.day) << c.index;
-        EXPECT_EQ(planner::IndiceGiorno(c.month, c.day), c.index);
     }
-    EXPECT_EQ(planner::IndiceGiorno(2, 30), std::nullopt);
-    EXPECT_EQ(planner::IndiceGiorno(4, 31), std::nullopt);
-    EXPECT_EQ(planner::IndiceGiorno(13, 1), std::nullopt);
-    EXPECT_EQ(planner::IndiceGiorno(1, 0), std::nullopt);
 }
 
 TEST(GiorniPlanner, MonthTagsAndNames) {
