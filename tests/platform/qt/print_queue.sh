@@ -129,6 +129,7 @@ step lpadmin -d Magazzino
 
 export DORNEVAL_TEST_QUEUE=Ufficio DORNEVAL_TEST_QUEUE_OUTPUT="$dir/out/job.pdf"
 status=0
-timeout 600 "$@" {guard}>&- || status=$?
+# The test program too ends with this script, however it ends.
+setpriv --pdeathsig KILL timeout 600 setpriv --pdeathsig KILL "$@" {guard}>&- || status=$?
 [ "$status" -eq 0 ] || show_log
 exit "$status"
