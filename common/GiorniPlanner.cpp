@@ -35,10 +35,6 @@ const std::array<Giorno, kGiorniPlanner>& Giorni() {
     return table;
 }
 
-int GiorniMese(int m) {
-    return m >= 1 && m <= 12 ? kLunghezze[m - 1] : 0;
-}
-
 std::string TagMese(int m) {
     return m >= 1 && m <= 12 ? kTag[m - 1] : "";
 }

@@ -23,8 +23,6 @@ constexpr int kGiorniPlanner = 366;
 // The 366 days in calendar order; Giorni()[i].index == i.
 const std::array<Giorno, kGiorniPlanner>& Giorni();
 
-// Days of month m in the planner: 31, 29, 31, 30, ... (0 outside 1 to 12).
-int GiorniMese(int m);
 // "Gen" .. "Dic"; empty outside 1 to 12.
 std::string TagMese(int m);
 // "gennaio" .. "dicembre"; empty outside 1 to 12.

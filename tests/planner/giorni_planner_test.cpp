@@ -33,11 +33,9 @@ TEST(GiorniPlanner, MonthTagsAndNames) {
     const char* tags[] = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
     const char* names[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
                            "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
-    const int lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int m = 1; m <= 12; ++m) {
         EXPECT_EQ(planner::TagMese(m), tags[m - 1]);
         EXPECT_EQ(planner::NomeMese(m), names[m - 1]);
-        EXPECT_EQ(planner::GiorniMese(m), lengths[m - 1]);
     }
     EXPECT_EQ(planner::TagMese(0), "");
     EXPECT_EQ(planner::NomeMese(13), "");
