@@ -35,10 +35,6 @@ const std::array<Giorno, kGiorniPlanner>& Giorni() {
     return table;
 }
 
-int GiorniMese(int m) {
-    return m >= 1 && m <= 12 ? kLunghezze[m - 1] : 0;
-}
-
 std::string TagMese(int m) {
     return m >= 1 && m <= 12 ? kTag[m - 1] : "";
 }
@@ -63,14 +59,6 @@ std::optional<int> IndiceChiave(std::string_view key) {
     auto it = byKey.find(std::string(key));
     if (it == byKey.end()) return std::nullopt;
     return it->second;
-}
-
-std::optional<int> IndiceGiorno(int m, int d) {
-    if (d < 1 || d > GiorniMese(m)) return std::nullopt;
-    int i = d - 1;
-    for (int k = 1; k < m; ++k)
-        i += kLunghezze[k - 1];
-    return i;
 }
 
 std::string NomeCella(std::string_view role, const Giorno& g) {

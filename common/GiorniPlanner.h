@@ -23,8 +23,6 @@ constexpr int kGiorniPlanner = 366;
 // The 366 days in calendar order; Giorni()[i].index == i.
 const std::array<Giorno, kGiorniPlanner>& Giorni();
 
-// Days of month m in the planner: 31, 29, 31, 30, ... (0 outside 1 to 12).
-int GiorniMese(int m);
 // "Gen" .. "Dic"; empty outside 1 to 12.
 std::string TagMese(int m);
 // "gennaio" .. "dicembre"; empty outside 1 to 12.
@@ -34,8 +32,6 @@ std::string NomeMese(int m);
 std::string ChiaveGiorno(const Giorno& g);
 // The index of a day key; exact and case-sensitive, none for anything else.
 std::optional<int> IndiceChiave(std::string_view key);
-// The index of day d of month m; none for a day the planner does not have.
-std::optional<int> IndiceGiorno(int m, int d);
 // The cell control name: role ("lib", "occ", "mem") + "Gen_01".
 std::string NomeCella(std::string_view role, const Giorno& g);
 

@@ -96,11 +96,3 @@ std::vector<std::vector<HelpTopic>> HelpChapters() {
         chapters.push_back({LoadHelpTopic(n)});
     return chapters;
 }
-
-std::vector<HelpTopic> AllHelpTopics() {
-    std::vector<HelpTopic> topics;
-    for (auto& chapter : HelpChapters())
-        for (auto& t : chapter)
-            topics.push_back(std::move(t));
-    return topics;
-}

@@ -27,6 +27,3 @@ HelpTopic LoadHelpTopic(std::string_view resource);
 // embedded topic that no area claims comes last, as a chapter of its own, so
 // the manual never leaves one out.
 std::vector<std::vector<HelpTopic>> HelpChapters();
-
-// Every embedded topic ("*.help"), in the order of the manual's chapters.
-std::vector<HelpTopic> AllHelpTopics();

@@ -60,11 +60,6 @@ bool StampaRiepilogo(report::Report& frxReport, std::string_view titolo, std::sp
     return frxReport.Print();
 }
 
-std::string PiePaginaStampa() {
-    const rtl::DateTime now = rtl::Now();
-    return "Stampa eseguita in data " + rtl::FormatDate(now.date) + " alle ore " + rtl::FormatTime(now.time);
-}
-
 std::string PiePaginaDocumento() {
     const rtl::DateTime now = rtl::Now();
     return "Stampa eseguita in data " + rtl::FormatDate(now.date) + " alle ore " +

@@ -43,8 +43,6 @@ bool StampaRiepilogo(report::Report& frxReport, std::string_view titolo, const R
     return frxReport.Print();
 }
 
-// "Stampa eseguita in data dd/mm/yyyy alle ore hh:nn", from the clock now.
-std::string PiePaginaStampa();
 // The footer of a document report: "Stampa eseguita in data dd/mm/yyyy alle
 // ore " + the time in the long format (with seconds), from the clock now.
 std::string PiePaginaDocumento();

@@ -12,10 +12,6 @@ std::string TroncaTesto(std::string_view text, std::uint16_t n) {
     return rtl::Utf8Left(text, n);
 }
 
-std::string CodaTesto(std::string_view text, std::uint16_t n) {
-    return rtl::Utf8Right(text, n);
-}
-
 std::string Mezzo(std::string_view text, std::uint16_t p, std::uint16_t n) {
     if (p == 0) p = 1;
     return rtl::Utf8Mid(text, std::size_t(p) - 1, n);

@@ -10,9 +10,6 @@ namespace common {
 // The first n characters of a text.
 std::string TroncaTesto(std::string_view text, std::uint16_t n);
 
-// The last n characters of a text.
-std::string CodaTesto(std::string_view text, std::uint16_t n);
-
 // n characters from position p (1-based; 0 counts as 1); empty beyond the end.
 std::string Mezzo(std::string_view text, std::uint16_t p, std::uint16_t n);
 

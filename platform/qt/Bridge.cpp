@@ -378,7 +378,10 @@ void Bridge::Run(ui::Application&) {
 void Bridge::Terminate() {
     for (auto& [form, loop] : modalLoops_)
         loop->exit();
-    QCoreApplication::exit(0);
+    // The application's loop is ended only while it runs: Qt keeps a quit
+    // asked outside it, and every event loop the process starts later (a
+    // modal window of the next session) would then end at once.
+    if (running_) QCoreApplication::exit(0);
 }
 
 void Bridge::CloseRequested(ui::Form& f) {

@@ -90,16 +90,6 @@ int Date::Day() const {
     return YmdOf(serial_).d;
 }
 
-int Date::DayOfWeek() const {
-    // Day 0 (01/01/0001) is a Monday.
-    const int r = serial_ % 7;
-    return (r < 0 ? r + 7 : r) + 1;
-}
-
-int Date::DayOfYear() const {
-    return serial_ - SerialOf(Year(), 1, 1) + 1;
-}
-
 std::optional<Date> ParseDate(std::string_view text) {
     std::size_t pos = 0;
     const auto day = ReadNumber(text, pos, 1, 2);
@@ -113,25 +103,6 @@ std::optional<Date> ParseDate(std::string_view text) {
 
 bool IsValidDate(std::string_view text) {
     return ParseDate(text).has_value();
-}
-
-std::optional<TimeOfDay> ParseTime(std::string_view text) {
-    std::size_t pos = 0;
-    TimeOfDay t;
-    const auto h = ReadNumber(text, pos, 1, 2);
-    if (!h || !Expect(text, pos, FormatSettings::TimeSeparator)) return std::nullopt;
-    const auto n = ReadNumber(text, pos, 1, 2);
-    if (!n) return std::nullopt;
-    t.hour = *h;
-    t.minute = *n;
-    if (pos < text.size()) {
-        if (!Expect(text, pos, FormatSettings::TimeSeparator)) return std::nullopt;
-        const auto s = ReadNumber(text, pos, 1, 2);
-        if (!s || pos != text.size()) return std::nullopt;
-        t.second = *s;
-    }
-    if (t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
-    return t;
 }
 
 std::string FormatDate(Date d) {

@@ -30,10 +30,6 @@ public:
     int Year() const;
     int Month() const;
     int Day() const;
-    // 1 = Monday ... 7 = Sunday.
-    int DayOfWeek() const;
-    // 1 for 1 January ... 365 or 366 for 31 December.
-    int DayOfYear() const;
 
     constexpr Date AddDays(std::int32_t days) const { return Date(serial_ + days); }
     // Number of days from `other` to this date.
@@ -65,10 +61,6 @@ struct DateTime {
 std::optional<Date> ParseDate(std::string_view text);
 // True when ParseDate succeeds.
 bool IsValidDate(std::string_view text);
-
-// A time of day "hh:nn" or "hh:nn:ss", each part of one or two digits, hours
-// 0-23, minutes and seconds 0-59, nothing else.
-std::optional<TimeOfDay> ParseTime(std::string_view text);
 
 // "dd/mm/yyyy".
 std::string FormatDate(Date d);

@@ -73,19 +73,6 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
     return value;
 }
 
-std::string FormatFixed(double x, int decimals) {
-    if (decimals < 0) decimals = 0;
-    std::string buf(340 + static_cast<std::size_t>(decimals), '\0');
-    const auto [end, ec] =
-        std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, decimals);
-    if (ec != std::errc()) return "?";
-    buf.resize(static_cast<std::size_t>(end - buf.data()));
-    for (char& c : buf)
-        if (c == '.') c = FormatSettings::DecimalSeparator;
-    DropNegativeZero(buf);
-    return buf;
-}
-
 std::string FormatGeneral(double x) {
     char raw[64];
     const auto [end, ec] = std::to_chars(raw, raw + sizeof raw, x, std::chars_format::general, 15);

@@ -29,10 +29,6 @@ std::optional<double> ParseDecimal(std::string_view text);
 // digits; nothing else, and nothing that overflows 64 bits.
 std::optional<std::int64_t> ParseInteger(std::string_view text);
 
-// x with exactly `decimals` digits after "," (0 gives no separator), rounded
-// to nearest from the exact binary value: FormatFixed(2.5, 2) == "2,50".
-std::string FormatFixed(double x, int decimals);
-
 // The general number text: at most 15 significant digits, trailing zeros
 // dropped, "," as separator, no thousands separators ("12,5", "12", "0,005").
 // Very large or very small values take an exponent ("1,5E20").

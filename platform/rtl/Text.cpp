@@ -106,12 +106,6 @@ std::string Utf8Left(std::string_view s, std::size_t n) {
     return std::string(s.substr(0, OffsetOfChar(s, n)));
 }
 
-std::string Utf8Right(std::string_view s, std::size_t n) {
-    const std::size_t len = Utf8Length(s);
-    if (n >= len) return std::string(s);
-    return std::string(s.substr(OffsetOfChar(s, len - n)));
-}
-
 std::string Utf8Mid(std::string_view s, std::size_t first, std::size_t n) {
     const std::size_t start = OffsetOfChar(s, first);
     const std::string_view rest = s.substr(start);
@@ -127,13 +121,6 @@ std::string PadRight(std::string_view s, std::size_t width) {
 
 // Every byte of code 32 or less is a whole ASCII character in UTF-8, so the
 // ends can be trimmed byte by byte.
-std::string TrimLeft(std::string_view s) {
-    std::size_t b = 0;
-    while (b < s.size() && IsTrimmed(static_cast<unsigned char>(s[b])))
-        ++b;
-    return std::string(s.substr(b));
-}
-
 std::string TrimRight(std::string_view s) {
     std::size_t e = s.size();
     while (e > 0 && IsTrimmed(static_cast<unsigned char>(s[e - 1])))

@@ -17,9 +17,6 @@ std::size_t Utf8Length(std::string_view s);
 // The first n characters (the whole text when it is shorter).
 std::string Utf8Left(std::string_view s, std::size_t n);
 
-// The last n characters (the whole text when it is shorter).
-std::string Utf8Right(std::string_view s, std::size_t n);
-
 // At most n characters starting at character index `first` (0-based); empty
 // when `first` lies at or beyond the end.
 std::string Utf8Mid(std::string_view s, std::size_t first, std::size_t n);
@@ -31,7 +28,6 @@ std::string PadRight(std::string_view s, std::size_t width);
 // Removes every character of code 32 or less (blanks and control characters)
 // from both ends; nothing inside the text changes.
 std::string Trim(std::string_view s);
-std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 // The same as Trim, as a view into `s`.
 std::string_view TrimView(std::string_view s);

@@ -63,7 +63,7 @@ struct Fixture {
             [&] {
                 for (const char* s : {"_A", "_B"})
                     RiempiMemo(rep, card, memo, s);
-                rep.GetMemo("txtCalce").SetText(PiePaginaStampa());
+                rep.GetMemo("txtCalce").SetText(PiePaginaDocumento());
             },
             error);
     }
@@ -84,7 +84,7 @@ TEST(DocumentReport, FillsMemosFromTheCardAndPrints) {
     EXPECT_EQ(texts.at("txtTarga_A"), "AB123CD");
     EXPECT_EQ(texts.at("txtTarga_B"), "AB123CD");
     EXPECT_EQ(texts.at("txtMarca_B"), "[ditta] Fiat");
-    EXPECT_EQ(texts.at("txtCalce"), "Stampa eseguita in data 01/07/2024 alle ore 08:30");
+    EXPECT_EQ(texts.at("txtCalce"), "Stampa eseguita in data 01/07/2024 alle ore 08:30:00");
     EXPECT_FALSE(f.dialog.Visible());
     EXPECT_TRUE(ts::GetHeadlessOutput().previewed.empty());
 }

@@ -15,9 +15,9 @@ TEST(HelpText, ParsesTitleAndParagraphsOfAFile) {
 }
 
 TEST(HelpText, GeneralHelpComesFirstWithItsSixtySixParagraphs) {
-    auto topics = AllHelpTopics();
-    ASSERT_FALSE(topics.empty());
-    const HelpTopic& general = topics.front();
+    const auto chapters = HelpChapters();
+    ASSERT_FALSE(chapters.empty() || chapters.front().empty());
+    const HelpTopic& general = chapters.front().front();
     EXPECT_EQ(general.title, "Uno sguardo a Dorneval");
     ASSERT_EQ(general.paragraphs.size(), 66u);
     std::string text = general.Text();
@@ -57,5 +57,4 @@ TEST(HelpText, ManualChaptersFollowTheStartMenuAndHoldEveryTopic) {
     for (const std::string& name : res::Names())
         embedded += name.ends_with(".help");
     EXPECT_EQ(topics, embedded);
-    EXPECT_EQ(AllHelpTopics().size(), embedded);
 }

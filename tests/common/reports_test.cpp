@@ -105,5 +105,5 @@ TEST(ListReport, PrintGoesThroughThePrintDialog) {
 
 TEST(DocumentReport, FooterTextFromTheClock) {
     ClockAt clock({*rtl::Date::FromYmd(2025, 12, 31), {9, 5, 59}});
-    EXPECT_EQ(PiePaginaStampa(), "Stampa eseguita in data 31/12/2025 alle ore 09:05");
+    EXPECT_EQ(PiePaginaDocumento(), "Stampa eseguita in data 31/12/2025 alle ore 09:05:59");
 }

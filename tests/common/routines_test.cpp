@@ -11,10 +11,6 @@ TEST(Routines, CutsCountCharacters) {
     EXPECT_EQ(TroncaTesto("Fiat" + std::string(20, ' '), 20), "Fiat" + std::string(16, ' '));
     EXPECT_EQ(TroncaTesto("Fiat", 0), "");
     EXPECT_EQ(TroncaTesto("Citt\xC3\xA0 di", 5), "Citt\xC3\xA0");
-    EXPECT_EQ(CodaTesto("12,5", 2), ",5");
-    EXPECT_EQ(CodaTesto("5", 2), "5");
-    EXPECT_EQ(CodaTesto("", 2), "");
-    EXPECT_EQ(CodaTesto("\xC3\xA8x", 2), "\xC3\xA8x");
     EXPECT_EQ(Mezzo("ABCDEF", 0, 2), "AB");
     EXPECT_EQ(Mezzo("ABCDEF", 5, 10), "EF");
     EXPECT_EQ(Mezzo("ABCDEF", 7, 1), "");

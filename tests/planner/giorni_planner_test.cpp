@@ -26,23 +26,16 @@ TEST(GiorniPlanner, TableRunsInCalendarOrderWith29FebruaryAlways) {
           Case{274, 10, 1}, Case{305, 11, 1}, Case{335, 12, 1}, Case{365, 12, 31}}) {
         EXPECT_EQ(g[c.index].month, c.month) << c.index;
         EXPECT_EQ(g[c.index].day, c.day) << c.index;
-        EXPECT_EQ(planner::IndiceGiorno(c.month, c.day), c.index);
     }
-    EXPECT_EQ(planner::IndiceGiorno(2, 30), std::nullopt);
-    EXPECT_EQ(planner::IndiceGiorno(4, 31), std::nullopt);
-    EXPECT_EQ(planner::IndiceGiorno(13, 1), std::nullopt);
-    EXPECT_EQ(planner::IndiceGiorno(1, 0), std::nullopt);
 }
 
 TEST(GiorniPlanner, MonthTagsAndNames) {
     const char* tags[] = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
     const char* names[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
                            "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
-    const int lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int m = 1; m <= 12; ++m) {
         EXPECT_EQ(planner::TagMese(m), tags[m - 1]);
         EXPECT_EQ(planner::NomeMese(m), names[m - 1]);
-        EXPECT_EQ(planner::GiorniMese(m), lengths[m - 1]);
     }
     EXPECT_EQ(planner::TagMese(0), "");
     EXPECT_EQ(planner::NomeMese(13), "");

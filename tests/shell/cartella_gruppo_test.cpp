@@ -118,11 +118,13 @@ struct CollegamentiLiberi {
 };
 
 // A private file of `utente` (mode 600) holding `testo`, in `cartella`,
-// which other users may pass through, as a home folder.
+// which other users may pass through, as a home folder. Its group is one
+// outside the share (Debian's "users"), whatever numbers the accounts got.
 std::string Segreto(const ts::CartellaPrivata& cartella, uid_t utente, const std::string& testo) {
+    constexpr gid_t kUsers = 100;
     const std::string segreto = cartella.path + "segreto";
     rtl::WriteWholeFile(segreto, testo);
-    ::chown(segreto.c_str(), utente, utente);
+    ::chown(segreto.c_str(), utente, kUsers);
     ::chmod(segreto.c_str(), 0600);
     ::chmod(cartella.path.c_str(), 0711);
     return segreto;

@@ -239,8 +239,10 @@ inline std::string MountRefused() {
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        char folder[] = "/tmp/dorneval-mount-XXXXXX";
-        const bool made = ::mkdtemp(folder) != nullptr;
+        std::error_code ec;
+        std::string name = (std::filesystem::temp_directory_path(ec) / "dorneval-mount-XXXXXX").string();
+        const bool made = !ec && ::mkdtemp(name.data()) != nullptr;
+        const char* const folder = name.c_str();
         const bool ok = made && PrivateMounts() && MountSmall(folder, 4096) && MountReadOnly(folder);
         if (made) {
             ::umount2(folder, MNT_DETACH);

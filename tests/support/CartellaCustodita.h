@@ -1,17 +1,21 @@
 #pragma once
 // A private folder in the temporary folder ($TMPDIR, else /tmp), or in the
 // folder given, that no run leaves behind: removed with its content at the
-// object's end, and, when the
-// test process dies otherwise (killed, even with SIGKILL), by a guardian
-// process that waits for that death. The guardian is started through a
-// second fork in a session of its own, so that a kill of the test's process
-// group or tree does not reach it; it learns of the test's end when the pipe
-// the test alone holds is closed, and it only execs a shell, so that it does
-// nothing unsafe in a forked copy of a test that may have threads.
+// object's end, and, when the test process dies otherwise (killed, even with
+// SIGKILL), by a guardian process that waits for that death. The guardian is
+// started through a second fork in a session of its own, so that a kill of
+// the test's process group or tree does not reach it; it learns of the
+// test's end when the pipe the test alone holds is closed, and it only execs
+// a shell, so that it does nothing unsafe in a forked copy of a test that may
+// have threads. A folder inside that its owner may not write (a test's
+// read-only folder) is opened to its owner first, so that the removal does
+// not stop there.
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,8 +43,11 @@ struct CartellaCustodita {
             const int nulla = ::open("/dev/null", O_RDWR);
             if (::dup2(fine[0], 0) < 0 || nulla < 0 || ::dup2(nulla, 1) < 0 || ::dup2(nulla, 2) < 0) _exit(1);
             ::close_range(3, ~0U, 0);
-            ::execl("/bin/sh", "sh", "-c", "cat >/dev/null; rm -rf -- \"$1\"", "sh", modello.c_str(),
-                    static_cast<char*>(nullptr));
+            if (::chdir("/") != 0) _exit(1);
+            ::execl("/bin/sh", "sh", "-c",
+                    "cat >/dev/null; find \"$1\" -type d ! -perm -u=rwx -exec chmod u+rwx {} \\; 2>/dev/null;"
+                    " rm -rf -- \"$1\"",
+                    "sh", modello.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         ::close(fine[0]);
@@ -56,14 +63,31 @@ struct CartellaCustodita {
         path = modello + "/";
     }
     ~CartellaCustodita() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
+        if (!path.empty()) Rimuovi(path);
         if (fine_ >= 0) ::close(fine_);
     }
     CartellaCustodita(const CartellaCustodita&) = delete;
     CartellaCustodita& operator=(const CartellaCustodita&) = delete;
 
+    // Removes `folder` with everything in it, opening to its owner first any
+    // folder inside that it may not write or enter. Links are not followed.
+    static void Rimuovi(const std::string& folder) {
+        std::error_code ec;
+        if (std::filesystem::remove_all(folder, ec) != static_cast<std::uintmax_t>(-1) && !ec) return;
+        ApriAlProprietario(folder);
+        std::filesystem::remove_all(folder, ec);
+    }
+
 private:
+    static void ApriAlProprietario(const std::string& folder) {
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+        if ((st.st_mode & S_IRWXU) != S_IRWXU) ::chmod(folder.c_str(), st.st_mode | S_IRWXU);
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+            ApriAlProprietario(e.path().string());
+    }
+
     int fine_ = -1; // the guardian's pipe: closed, it removes the folder
 };
 

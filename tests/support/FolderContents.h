@@ -56,14 +56,15 @@ inline std::vector<std::string> Cambiati(const std::map<std::string, std::string
     return nomi;
 }
 
-// A folder of its own outside the data folder, removed with everything in
-// it at the end of the scope; `path` ends with a slash, and is empty when
-// the folder could not be made.
+// A folder of its own outside the data folder, in the temporary folder,
+// removed with everything in it at the end of the scope; `path` ends with a
+// slash, and is empty when the folder could not be made.
 struct CartellaPrivata {
     std::string path;
     CartellaPrivata() {
-        char modello[] = "/tmp/dorneval-privata-XXXXXX";
-        if (::mkdtemp(modello)) path = std::string(modello) + "/";
+        std::error_code ec;
+        std::string modello = (std::filesystem::temp_directory_path(ec) / "dorneval-privata-XXXXXX").string();
+        if (!ec && ::mkdtemp(modello.data())) path = modello + "/";
     }
     ~CartellaPrivata() {
         std::error_code ec;

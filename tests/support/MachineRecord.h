@@ -7,6 +7,7 @@
 #include "tests/support/Accounts.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -22,15 +23,16 @@ inline constexpr const char* kMachineRecordPath = "/etc/dorneval/CartellaDati.tx
 // when refused.
 inline bool PrivateEtc() {
     if (!PrivateMounts()) return false;
-    char scratch[] = "/tmp/dorneval-etc-XXXXXX";
-    if (!::mkdtemp(scratch)) return false;
-    const std::string s = scratch;
+    std::error_code ec;
+    std::string s = (std::filesystem::temp_directory_path(ec) / "dorneval-etc-XXXXXX").string();
+    if (ec || !::mkdtemp(s.data())) return false;
+    const char* const scratch = s.c_str();
     const std::string options = "lowerdir=/etc,upperdir=" + s + "/up,workdir=" + s + "/work";
     bool ok = ::mount("tmpfs", scratch, "tmpfs", 0, "size=4m,mode=0700") == 0 &&
               ::mkdir((s + "/up").c_str(), 0755) == 0 && ::mkdir((s + "/work").c_str(), 0755) == 0 &&
               ::mount("overlay", "/etc", "overlay", 0, options.c_str()) == 0;
     // The overlay keeps the memory it writes into; the folder that held it
-    // goes at once, so that nothing is left in /tmp.
+    // goes at once, so that nothing is left in the temporary folder.
     ::umount2(scratch, MNT_DETACH);
     ::rmdir(scratch);
     if (!ok) return false;

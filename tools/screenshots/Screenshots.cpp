@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Internal.h"
 #include "shell/WindowSet.h"
+#include "tests/support/CartellaCustodita.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,11 +96,17 @@ int main(int argc, char** argv) {
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The windows read and write their files in an empty folder of their own,
-    // never in the data of an installation.
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("dorneval-screenshots-" + std::to_string(getpid()));
+    // never in the data of an installation; it is the run's temporary folder
+    // too (Qt's run-time files), and goes with the tool, even when killed.
+    const ts::CartellaCustodita temporanea;
+    if (temporanea.path.empty()) {
+        std::fprintf(stderr, "Cannot create a temporary folder\n");
+        return 1;
+    }
+    setenv("TMPDIR", temporanea.path.c_str(), 1);
+    const std::string data = temporanea.path + "dati/";
     std::filesystem::create_directories(data, ec);
-    rtl::SetDataFolderForTesting(data.string());
+    rtl::SetDataFolderForTesting(data);
 
     int written = 0, failed = 0, warnings = 0;
     {
@@ -129,7 +136,6 @@ int main(int argc, char** argv) {
         }
     }
     rtl::ResetDataFolder();
-    std::filesystem::remove_all(data, ec);
     std::printf("%d windows written to %s, %d layout warnings\n", written, out.c_str(), warnings);
     return failed ? 1 : 0;
 }

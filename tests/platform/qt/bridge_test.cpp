@@ -462,6 +462,27 @@ TEST_F(Bridge, WindowManagerCloseWithoutCloseBoxIsNeverLost) {
     EXPECT_TRUE(app.Terminated());
 }
 
+// An end asked while the application's loop does not run (the main window
+// closed before or after it) ends the modal runs, and leaves no quit behind
+// in Qt: a modal run started after it, in this session or a later one of
+// the same process, still waits for its answer.
+TEST_F(Bridge, AnEndOutsideTheRunLeavesLaterModalRunsWaiting) {
+    app.Terminate();
+    ASSERT_TRUE(app.Terminated());
+    ui::Form dialog(app, &form);
+    ui::LoadLayout(dialog,
+                   R"(form TfrmDomanda caption="Domanda" client=200x100 border=single position=ownercenter
+button cmdSi bounds=10,10,80,25 text="Sì" modalresult=ok
+)");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = bridge->Window(dialog).isVisible();
+        QTest::mouseClick(bridge->Widget(*dialog.FindControl("cmdSi")), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.ShowModal(), ui::ModalResult::OK);
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(Bridge, RunEndsWhenNoWindowIsVisible) {
     form.Hide();
     bool stuck = false;

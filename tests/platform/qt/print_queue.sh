@@ -6,7 +6,7 @@
 # "Ufficio", the one the test picks. The program finds the scheduler
 # through CUPS_SERVER and the queue and its file through DORNEVAL_TEST_QUEUE
 # and DORNEVAL_TEST_QUEUE_OUTPUT. The scheduler is stopped and the folder
-# removed on every way out.
+# removed on every way out, also when this script is killed with SIGKILL.
 #
 #   print_queue.sh <test program> [arguments...]
 #
@@ -24,7 +24,15 @@ done
 driver=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
 [ -f "$driver" ] || { echo "$driver is missing (see tools/install-deps.sh)" >&2; exit 1; }
 
-dir=$(mktemp -d /tmp/dorneval-cups.XXXXXX)
+dir=$(mktemp -d "${TMPDIR:-/tmp}/dorneval-cups.XXXXXX")
+# A guardian removes the folder once this script has ended, however it ends:
+# it waits for the end of a pipe that this script alone holds (the programs
+# it starts are not given it), in a session of its own, which a kill of the
+# script's process group does not reach. The scheduler's filters may still
+# be ending then: the removal is tried again for a while.
+exec {guard}> >(exec setsid sh -c 'cat >/dev/null
+  for _ in 1 2 3 4 5 6 7 8 9 10; do rm -rf -- "$1" 2>/dev/null; [ -e "$1" ] || exit 0; sleep 1; done' \
+  sh "$dir" >/dev/null 2>&1)
 scheduler=
 stop() {
   if [ -n "$scheduler" ]; then
@@ -72,8 +80,6 @@ ErrorPolicy abort-job
 </Location>
 EOF
 
-# In the foreground as our child, its output in its log; the time limit ends
-# it even if this script is killed without a chance to stop it.
 # The scheduler's own output and the last lines of its log, for any step that
 # fails before the test runs.
 show_log() {
@@ -94,9 +100,11 @@ step() {
   fi
 }
 
-# In the foreground as our child, its output in its log; the time limit ends
-# it even if this script is killed without a chance to stop it.
-timeout 900 cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
+# In the foreground as our child, its output in its log; killed when this
+# script ends (the parent-death signal, at each of the two steps), however it
+# ends, and after a time limit in any case.
+setpriv --pdeathsig KILL timeout 900 setpriv --pdeathsig KILL cupsd -f -c "$dir/cupsd.conf" \
+  -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 {guard}>&- &
 scheduler=$!
 export CUPS_SERVER="$dir/cups.sock"
 # lpstat -r exits 0 whether the scheduler runs or not: wait on what it says.
@@ -121,6 +129,7 @@ step lpadmin -d Magazzino
 
 export DORNEVAL_TEST_QUEUE=Ufficio DORNEVAL_TEST_QUEUE_OUTPUT="$dir/out/job.pdf"
 status=0
-timeout 600 "$@" || status=$?
+# The test program too ends with this script, however it ends.
+setpriv --pdeathsig KILL timeout 600 setpriv --pdeathsig KILL "$@" {guard}>&- || status=$?
 [ "$status" -eq 0 ] || show_log
 exit "$status"

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 #include <cstdio>
@@ -26,12 +27,22 @@ namespace {
 struct Windows : ::testing::Test {
     std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("dorneval-windows-test-" + std::to_string(getpid()));
+    // A menu that a click opens runs a loop of its own until it is closed (a
+    // calendar's month button): closed at once, as a user would, so that the
+    // test goes on.
+    QTimer chiusura;
     void SetUp() override {
         std::filesystem::create_directories(data);
         rtl::SetDataFolderForTesting(data.string());
         QtApplication();
+        chiusura.setInterval(20);
+        QObject::connect(&chiusura, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        });
+        chiusura.start();
     }
     void TearDown() override {
+        chiusura.stop();
         rtl::ResetDataFolder();
         std::error_code ec;
         std::filesystem::remove_all(data, ec);

@@ -54,16 +54,28 @@ TEST(BigMemory, FreedMemoryServesTheNextRequestWhileInUse) {
     EXPECT_EQ(v[2999999], 2999999u);
 }
 
-// Waits (up to 5 s) until no freed block is kept.
+// Waits until no freed block is kept: a bound far above what it takes.
 bool AllGivenBack() {
-    for (int i = 0; i < 500 && KeptBigBytes() > 0; ++i)
+    for (int i = 0; i < 6000 && KeptBigBytes() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return KeptBigBytes() == 0;
 }
 
+// The idle time for one test, and the program's own again after it.
+struct IdleTime {
+    explicit IdleTime(std::chrono::milliseconds idle) { SetBigMemoryIdleForTesting(idle); }
+    ~IdleTime() { SetBigMemoryIdleForTesting(std::chrono::seconds(3)); }
+    IdleTime(const IdleTime&) = delete;
+    IdleTime& operator=(const IdleTime&) = delete;
+};
+
 TEST(BigMemory, FreedBlocksGoBackAfterTheLastUseAndAnIdleTime) {
-    SetBigMemoryIdleForTesting(std::chrono::milliseconds(100));
+    // Nothing kept from before: an idle time of none gives it all back.
+    const IdleTime idle(std::chrono::milliseconds(0));
     ASSERT_TRUE(AllGivenBack());
+    // An idle time that no run reaches, so that what is kept after the use
+    // does not depend on how fast the machine is.
+    SetBigMemoryIdleForTesting(std::chrono::hours(1));
     // Outside any use a freed block is not kept.
     void* alone = AllocateBig(4 * kMiB);
     FreeBig(alone, 4 * kMiB);
@@ -93,9 +105,10 @@ TEST(BigMemory, FreedBlocksGoBackAfterTheLastUseAndAnIdleTime) {
     // dropped before its window builds it again)...
     FreeBig(later, 2 * kMiB + 1);
     EXPECT_GT(KeptBigBytes(), 200 * kMiB);
-    // ...and given back once no use has come for the idle time.
+    // ...and given back once no use has come for the idle time: made short
+    // now, it has passed.
+    SetBigMemoryIdleForTesting(std::chrono::milliseconds(1));
     EXPECT_TRUE(AllGivenBack());
-    SetBigMemoryIdleForTesting(std::chrono::seconds(3));
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST(Dates, EveryDayFromYear1To9999FollowsTheDayBefore) {
     EXPECT_EQ(last - D(1, 1, 1), 3652058);
 }
 
-TEST(Dates, ArithmeticAndWeekdays) {
+TEST(Dates, Arithmetic) {
     EXPECT_EQ(D(2024, 2, 28).AddDays(1), D(2024, 2, 29));
     EXPECT_EQ(D(2023, 2, 28).AddDays(1), D(2023, 3, 1));
     EXPECT_EQ(D(1999, 12, 31).AddDays(1), D(2000, 1, 1));
@@ -98,35 +98,9 @@ TEST(Dates, ArithmeticAndWeekdays) {
     EXPECT_EQ(D(2024, 1, 1) - D(2023, 1, 1), 365);
     // Compared as days, not as texts ("02/01/2024" < "31/12/2023" as text).
     EXPECT_GT(D(2024, 1, 2), D(2023, 12, 31));
-    const struct {
-        Date d;
-        int weekday;
-    } weekdays[] = {
-        {D(1, 1, 1), 1}, {D(1970, 1, 1), 4}, {D(2000, 2, 29), 2}, {D(2025, 12, 10), 3}, {D(2026, 3, 8), 7},
-    };
-    for (const auto& c : weekdays)
-        EXPECT_EQ(c.d.DayOfWeek(), c.weekday) << FormatDate(c.d);
-    EXPECT_EQ(D(2024, 12, 31).DayOfYear(), 366);
-    EXPECT_EQ(D(2023, 3, 1).DayOfYear(), 60);
-    EXPECT_EQ(D(2023, 1, 1).DayOfYear(), 1);
 }
 
-TEST(Times, ParseAndFormat) {
-    const struct {
-        const char* text;
-        int h, n, s;
-    } good[] = {
-        {"08:30", 8, 30, 0},      {"8:05", 8, 5, 0}, {"00:00", 0, 0, 0},
-        {"23:59:59", 23, 59, 59}, {"7:3", 7, 3, 0},
-    };
-    for (const auto& c : good) {
-        const auto t = ParseTime(c.text);
-        ASSERT_TRUE(t.has_value()) << c.text;
-        EXPECT_EQ(*t, (TimeOfDay{c.h, c.n, c.s})) << c.text;
-    }
-    for (const char* bad : {"24:00", "12:60", "12:30:60", "12", "", "12:3a", "12:30:", "1230", " 12:30",
-                            "12:30 ", "123:00", "12:300", "-1:00", "12.30"})
-        EXPECT_FALSE(ParseTime(bad).has_value()) << bad;
+TEST(Times, Format) {
     EXPECT_EQ(FormatTime({8, 5, 3}), "08:05");
     EXPECT_EQ(FormatLongTime({8, 5, 3}), "08:05:03");
     EXPECT_EQ(FormatLongTime({23, 59, 0}), "23:59:00");

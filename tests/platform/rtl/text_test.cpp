@@ -43,9 +43,6 @@ TEST(Utf8, CutsCountCharacters) {
     EXPECT_EQ(Utf8Left(s, 0), "");
     EXPECT_EQ(Utf8Left(s, 2), "è€");
     EXPECT_EQ(Utf8Left(s, 20), s);
-    EXPECT_EQ(Utf8Right(s, 3), "€ab");
-    EXPECT_EQ(Utf8Right(s, 0), "");
-    EXPECT_EQ(Utf8Right(s, 9), s);
     EXPECT_EQ(Utf8Mid("ABCDEF", 0, 2), "AB");
     EXPECT_EQ(Utf8Mid("ABCDEF", 4, 10), "EF");
     EXPECT_EQ(Utf8Mid("ABCDEF", 6, 1), "");
@@ -55,7 +52,7 @@ TEST(Utf8, CutsCountCharacters) {
                        "b",
                        2),
               "a\xFF");
-    EXPECT_EQ(Utf8Right("a\xE2\x82", 1), "\x82");
+    EXPECT_EQ(Utf8Mid("a\xE2\x82", 2, 1), "\x82");
 }
 
 TEST(Utf8, PadRightCountsCharacters) {
@@ -68,7 +65,6 @@ TEST(Text, TrimRemovesCodesUpTo32AtBothEndsOnly) {
     EXPECT_EQ(Trim("\t\x01 è  x \r\n"), "è  x");
     EXPECT_EQ(Trim(" \t "), "");
     EXPECT_EQ(Trim("\xC2\xA0x\xC2\xA0"), "\xC2\xA0x\xC2\xA0"); // no-break space is kept
-    EXPECT_EQ(TrimLeft("  a "), "a ");
     EXPECT_EQ(TrimRight("  a "), "  a");
 }
 
