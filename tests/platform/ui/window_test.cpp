@@ -556,7 +556,7 @@ TEST(Grid, CellsKeepTheirLastTextThroughRewritesAndResizes) {
 // removed take their source cells and set cells with them, and a column
 // added after the source gives nothing from it; a new source drops every
 // text held before.
-TEST(Grid, SourceCellsUntilSetAndGoneWithTheirRowsAndColumns) {
+TEST(Grid, SourceCellsUntilSetAndGoneWithTheirRows) {
     struct Fonte : ui::GridSource {
         std::string_view Cell(int col, int row, std::string& scratch) const override {
             return scratch = "s" + std::to_string(col) + "," + std::to_string(row);
