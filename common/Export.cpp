@@ -228,28 +228,6 @@ CellaExcel CelleDi(const std::vector<std::vector<std::string>>& righe) {
 
 } // namespace
 
-std::string TestoFileExcel(std::string_view foglio, std::span<const ColonnaExcel> colonne,
-                           const std::vector<std::vector<std::string>>& righe) {
-    std::string s;
-    const auto add = [&s](std::string_view piece) { s += piece; };
-    const CellaExcel cella = CelleDi(righe);
-    ScriviTesto(
-        add, add,
-        [&] {
-            for (std::size_t r = 0; r < righe.size(); ++r) {
-                s += kApriRiga;
-                for (std::size_t i = 0; i < colonne.size(); ++i) {
-                    s += kApriCella;
-                    EscapedCell<false>(cella(i, r), add, add);
-                    s += kChiudiCella;
-                }
-                s += kChiudiRiga;
-            }
-        },
-        foglio, colonne);
-    return s;
-}
-
 void ScriviFileExcel(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
                      const std::vector<std::vector<std::string>>& righe) {
     ScriviFileExcel(path, foglio, colonne, righe.size(), CelleDi(righe));

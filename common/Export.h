@@ -19,7 +19,9 @@ struct ColonnaExcel {
     int larghezza = 0;        // the width written in the header cell
 };
 
-// The whole file as UTF-8 text (no line end anywhere). Cell texts are
+// Writes the file at `path` in windows-1252 through a temporary file renamed
+// over the old one: a failed write leaves any earlier export as it was.
+// Throws on failure. The file has no line end anywhere. Cell texts are
 // trimmed; "&", "<" and ">" in them are written as entities, and a line
 // break inside a cell as a character reference, so that a cell always shows
 // what was typed and the file stays one line; other control characters
@@ -27,12 +29,6 @@ struct ColonnaExcel {
 // windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) are left out. Data cells are marked
 // as text (a style class of the header), so that a spreadsheet program shows
 // "=1+1" or "0123" as typed; the header cells are not.
-std::string TestoFileExcel(std::string_view foglio, std::span<const ColonnaExcel> colonne,
-                           const std::vector<std::vector<std::string>>& righe);
-
-// Writes the file at `path` in windows-1252 through a temporary file renamed
-// over the old one: a failed write leaves any earlier export as it was.
-// Throws on failure.
 void ScriviFileExcel(const std::string& path, std::string_view foglio, std::span<const ColonnaExcel> colonne,
                      const std::vector<std::vector<std::string>>& righe);
 

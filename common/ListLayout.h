@@ -119,9 +119,9 @@ template <class F> FiltroRecord FiltroIndipendente(F f) {
 }
 
 // Reads the archive at `path` once and lists the records that `filtro`
-// accepts with the line `formato` writes, in file order; sorted by
-// PrecedeInLista when `ordinata`. The lines are made when asked for, from
-// the entries kept (see FormatoRiga); where a record has no entry, every
+// accepts with the line `formato` writes, in file order; sorted in list
+// order (see OrdinaVoci) when `ordinata`. The lines are made when asked for,
+// from the entries kept (see FormatoRiga); where a record has no entry, every
 // line is kept whole. The archive is created empty when missing; a failure
 // while reading throws, with the entries built so far in `voci`.
 void CostruisciVoci(VociLista& voci, const std::string& path, const FormatoRiga& formato,

@@ -7,6 +7,7 @@
 #include <exception>
 #include <numeric>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "platform/rtl/Parallel.h"
@@ -17,19 +18,6 @@ namespace {
 inline char UpperByte(char c) {
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
-} // namespace
-
-bool PrecedeInLista(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(UpperByte(a[i]));
-        const auto y = static_cast<unsigned char>(UpperByte(b[i]));
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-}
-
-namespace {
 
 // Eight bytes read big-endian, with a-z turned into A-Z all at once: a byte
 // is a lower-case letter when its low seven bits reach 'a' but not past 'z'

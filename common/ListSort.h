@@ -4,17 +4,12 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/rtl/BigMemory.h"
 #include "platform/ui/ListItems.h"
 
 namespace common {
-
-// The order of sorted lists: character by character, a-z read as A-Z, every
-// character then by its code; a text that begins another comes first.
-bool PrecedeInLista(std::string_view a, std::string_view b);
 
 // A listed record: its line and its 1-based record number in the archive,
 // kept with the line so that a recall loads the record the user chose.
@@ -37,12 +32,14 @@ struct VociLista {
     }
 };
 
-// Sorts the entries by PrecedeInLista; equal lines keep the file order.
+// Sorts the entries in list order: byte by byte, a-z read as A-Z, every
+// byte then by its code; a line that begins another comes first. Equal lines
+// keep the file order.
 void OrdinaVoci(std::vector<VoceLista>& voci);
 void OrdinaVoci(VociLista& voci);
 
-// The order of the kept texts of `testi` by PrecedeInLista, equal texts in
-// their order: element k is the index of the text that comes k-th.
+// The list order of the kept texts of `testi`, equal texts in their order: element k is the index of the text
+// that comes k-th.
 rtl::BigVector<std::uint32_t> OrdineInLista(const ui::ListItems& testi);
 // The same over the texts of several lists taken one after the other.
 rtl::BigVector<std::uint32_t> OrdineInLista(std::span<const ui::ListItems> parti);

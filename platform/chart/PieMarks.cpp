@@ -6,10 +6,6 @@
 
 namespace chart {
 
-bool Box::Intersects(const Box& o) const {
-    return x < o.Right() && o.x < Right() && y < o.Bottom() && o.y < Bottom();
-}
-
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;

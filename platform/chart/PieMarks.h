@@ -13,8 +13,6 @@ struct Box {
     double x = 0, y = 0, width = 0, height = 0;
     double Right() const { return x + width; }
     double Bottom() const { return y + height; }
-    // True when the two boxes share some area (touching edges do not count).
-    bool Intersects(const Box& o) const;
 };
 
 struct Spot {

@@ -464,107 +464,10 @@ void SaveJpeg(const Bitmap& bitmap, const std::filesystem::path& file, int quali
     rtl::WriteWholeFile(file.string(), EncodeJpeg(bitmap, quality));
 }
 
-Size FitSize(int width, int height, int boxWidth, int boxHeight) {
-    if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0) return {};
-    const double s = std::min(double(boxWidth) / width, double(boxHeight) / height);
-    Size out{int(std::lround(width * s)), int(std::lround(height * s))};
-    out.width = std::clamp(out.width, 1, boxWidth);
-    out.height = std::clamp(out.height, 1, boxHeight);
-    return out;
-}
-
 SizeF FitSize(double width, double height, double boxWidth, double boxHeight) {
     if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0) return {};
     const double s = std::min(boxWidth / width, boxHeight / height);
     return {width * s, height * s};
-}
-
-namespace {
-
-// The source samples that make one output sample along an axis, with their
-// weights: a tent as wide as the reduction (bilinear when enlarging).
-struct Taps {
-    int first = 0;
-    std::vector<float> weights;
-};
-
-std::vector<Taps> TapsFor(int from, int to) {
-    std::vector<Taps> all(static_cast<std::size_t>(to));
-    const double scale = double(from) / to;
-    const double radius = std::max(1.0, scale);
-    for (int i = 0; i < to; ++i) {
-        const double centre = (i + 0.5) * scale - 0.5;
-        const int lo = std::max(0, int(std::floor(centre - radius)) + 1);
-        const int hi = std::min(from - 1, int(std::ceil(centre + radius)) - 1);
-        Taps& t = all[std::size_t(i)];
-        double sum = 0;
-        for (int j = lo; j <= hi; ++j) {
-            const double w = std::max(0.0, 1.0 - std::abs(j - centre) / radius);
-            t.weights.push_back(float(w));
-            sum += w;
-        }
-        t.first = lo;
-        if (sum <= 0) {
-            t.first = std::clamp(int(std::lround(centre)), 0, from - 1);
-            t.weights.assign(1, 1.0f);
-            continue;
-        }
-        for (float& w : t.weights)
-            w = float(w / sum);
-    }
-    return all;
-}
-
-} // namespace
-
-Bitmap Scaled(const Bitmap& bitmap, int width, int height) {
-    Check(bitmap);
-    if (width <= 0 || height <= 0) throw Error("Invalid picture size");
-    Bitmap out;
-    out.width = width;
-    out.height = height;
-    if (width == bitmap.width && height == bitmap.height) {
-        out.rgba = bitmap.rgba;
-        return out;
-    }
-    const std::vector<Taps> across = TapsFor(bitmap.width, width);
-    const std::vector<Taps> down = TapsFor(bitmap.height, height);
-    // Across every source row first, then down every column.
-    std::vector<float> rows(std::size_t(bitmap.height) * width * 4);
-    for (int y = 0; y < bitmap.height; ++y) {
-        const std::uint8_t* src = &bitmap.rgba[std::size_t(y) * bitmap.width * 4];
-        float* dst = &rows[std::size_t(y) * width * 4];
-        for (int x = 0; x < width; ++x) {
-            const Taps& t = across[std::size_t(x)];
-            float acc[4] = {0, 0, 0, 0};
-            for (std::size_t k = 0; k < t.weights.size(); ++k) {
-                const std::uint8_t* p = src + std::size_t(t.first + int(k)) * 4;
-                for (int c = 0; c < 4; ++c)
-                    acc[c] += t.weights[k] * p[c];
-            }
-            for (int c = 0; c < 4; ++c)
-                dst[x * 4 + c] = acc[c];
-        }
-    }
-    out.rgba.resize(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        const Taps& t = down[std::size_t(y)];
-        std::uint8_t* dst = &out.rgba[std::size_t(y) * width * 4];
-        for (int x = 0; x < width * 4; ++x) {
-            float acc = 0;
-            for (std::size_t k = 0; k < t.weights.size(); ++k)
-                acc += t.weights[k] * rows[std::size_t(t.first + int(k)) * width * 4 + std::size_t(x)];
-            dst[x] = std::uint8_t(std::clamp(std::lround(acc), 0L, 255L));
-        }
-    }
-    return out;
-}
-
-Bitmap ScaledToFit(const Bitmap& bitmap, int boxWidth, int boxHeight) {
-    Check(bitmap);
-    const Size s = FitSize(bitmap.width, bitmap.height, boxWidth, boxHeight);
-    if (s.width == 0) throw Error("Invalid box size");
-    return Scaled(bitmap, s.width, s.height);
 }
 
 } // namespace img

@@ -50,25 +50,13 @@ Bitmap LoadResource(std::string_view name);
 void SaveJpeg(const Bitmap& bitmap, const std::filesystem::path& file, int quality = 90);
 std::string EncodeJpeg(const Bitmap& bitmap, int quality = 90);
 
-// Fitting: the largest size of the same proportions as width x height that
-// fits into boxWidth x boxHeight (at least 1 x 1 for a non-empty picture;
-// 0 x 0 for an empty picture or box). Pictures smaller than the box grow.
-struct Size {
-    int width = 0;
-    int height = 0;
-    bool operator==(const Size&) const = default;
-};
-Size FitSize(int width, int height, int boxWidth, int boxHeight);
-// The same, in real numbers (millimetres on a page).
+// Fitting, in real numbers (millimetres on a page): the largest size of the
+// same proportions as width x height that fits into boxWidth x boxHeight
+// (0 x 0 for an empty picture or box). Pictures smaller than the box grow.
 struct SizeF {
     double width = 0;
     double height = 0;
 };
 SizeF FitSize(double width, double height, double boxWidth, double boxHeight);
-
-// Resampled copy of exactly width x height pixels.
-Bitmap Scaled(const Bitmap& bitmap, int width, int height);
-// Resampled copy fitted into the box, proportions kept.
-Bitmap ScaledToFit(const Bitmap& bitmap, int boxWidth, int boxHeight);
 
 } // namespace img

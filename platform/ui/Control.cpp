@@ -505,20 +505,6 @@ int ListBox::AddItem(std::string_view text) {
     return int(items_.size()) - 1;
 }
 
-void ListBox::AddItems(std::vector<std::string> texts) {
-    std::size_t bytes = 0;
-    for (const std::string& t : texts)
-        bytes += t.size();
-    items_.reserve(items_.size() + texts.size(), bytes);
-    for (const std::string& t : texts)
-        items_.push_back(t);
-    ItemsChanged();
-}
-
-void ListBox::SetItems(std::vector<std::string> texts) {
-    TakeItems(ListItems(texts));
-}
-
 void ListBox::TakeItems(ListItems items) {
     styles_.clear();
     items_ = std::move(items);
@@ -566,12 +552,6 @@ void ListBox::SetItemIndex(int i) {
     if (OnChange) OnChange();
 }
 
-const std::string* ListBox::SelectedText() const {
-    if (itemIndex_ < 0) return nullptr;
-    selected_ = items_[std::size_t(itemIndex_)];
-    return &selected_;
-}
-
 void ListBox::SetItemFont(const Font& f) {
     if (f == itemFont_) return;
     itemFont_ = f;
@@ -616,12 +596,6 @@ void ListBox::SetShowScrollBars(bool s) {
 
 ComboEdit::ComboEdit(Form& f, Control* parent, std::string name)
     : Edit(f, parent, std::move(name), ControlKind::ComboEdit) {}
-
-void ComboEdit::SetItems(std::vector<std::string> items) {
-    items_ = std::move(items);
-    if (itemIndex_ >= int(items_.size())) itemIndex_ = -1;
-    Changed(Property::Items);
-}
 
 void ComboEdit::AddItem(const std::string& text) {
     items_.push_back(text);
@@ -754,38 +728,17 @@ void StringGrid::AddColumn(const GridColumn& c) {
     Changed(Property::Columns);
 }
 
-void StringGrid::SetColumns(std::vector<GridColumn> cols) {
-    columns_ = std::move(cols);
-    Relayout(columns_.size());
-    Changed(Property::Columns);
-}
-
-int StringGrid::ColumnIndex(const std::string& name) const {
-    for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].name == name) return int(i);
-    return -1;
-}
-
-// Lays the cells out with `stride` columns per row, keeping those that fit.
+// Lays the cells out with `stride` columns per row, more than before (columns
+// are only added): the cells of the new columns are empty, and a source
+// gives none of them.
 void StringGrid::Relayout(std::size_t stride) {
-    if (stride == stride_) return;
-    if (source_) {
-        sourceCols_ = std::min(sourceCols_, stride);
-        std::erase_if(set_, [stride](const auto& cell) { return (cell.first & 0xFFFFFFFFu) >= stride; });
-    }
     const std::size_t rows = stride_ ? cells_.size() / stride_ : 0;
     std::vector<Span> cells(rows * stride);
     for (std::size_t r = 0; r < rows; ++r)
-        for (std::size_t c = 0; c < stride_; ++c) {
-            const Span s = cells_[r * stride_ + c];
-            if (c < stride)
-                cells[r * stride + c] = s;
-            else
-                stale_ += s.length;
-        }
+        std::copy_n(cells_.begin() + std::ptrdiff_t(r * stride_), stride_,
+                    cells.begin() + std::ptrdiff_t(r * stride));
     cells_ = std::move(cells);
     stride_ = stride;
-    if (stale_ > texts_.size() / 2) Compact();
 }
 
 void StringGrid::Compact() {

@@ -399,9 +399,7 @@ public:
     ItemText Item(std::size_t i) const { return items_.at(i); }
     const ListItems& Items() const { return items_; }
     int AddItem(std::string_view text);
-    void AddItems(std::vector<std::string> texts);
-    void SetItems(std::vector<std::string> texts);
-    // The same with items already in one buffer, taken as they are.
+    // All the items at once, already in one buffer, taken as they are.
     void TakeItems(ListItems items);
     void InsertItem(std::size_t at, std::string_view text);
     void DeleteItem(std::size_t i);
@@ -410,9 +408,6 @@ public:
     // -1 for no selection. Setting it fires OnChange when it changes.
     int ItemIndex() const { return itemIndex_; }
     void SetItemIndex(int i);
-    // A copy of the selected item's text (valid until the next call), or
-    // null when no item is selected.
-    const std::string* SelectedText() const;
 
     // Font of every item without a style of its own.
     const Font& ItemFont() const { return itemFont_; }
@@ -434,7 +429,6 @@ public:
 private:
     void ItemsChanged();
     ListItems items_;
-    mutable std::string selected_;
     std::map<std::size_t, ItemStyle> styles_;
     Font itemFont_;
     int itemIndex_ = -1;
@@ -452,7 +446,6 @@ public:
     bool Focusable() const override { return true; }
 
     const std::vector<std::string>& Items() const { return items_; }
-    void SetItems(std::vector<std::string> items);
     void AddItem(const std::string& text);
     // -1 for no item. Setting an index >= 0 also sets the text to that item.
     int ItemIndex() const { return itemIndex_; }
@@ -558,9 +551,6 @@ public:
     const std::vector<GridColumn>& Columns() const { return columns_; }
     int ColumnCount() const { return int(columns_.size()); }
     void AddColumn(const GridColumn& c);
-    void SetColumns(std::vector<GridColumn> cols);
-    // The index of the column of that name, or -1.
-    int ColumnIndex(const std::string& name) const;
 
     int RowCount() const { return rowCount_; }
     void SetRowCount(int n); // cells of removed rows are dropped
@@ -574,7 +564,7 @@ public:
     // The grid becomes `rows` rows whose cells the source gives, for the
     // columns there are now: the texts held so far are dropped, and a cell
     // set from now on is kept aside and read instead of the source's.
-    // Removing rows or columns drops their cells from the source too.
+    // Removing rows drops their cells from the source too.
     void SetSource(std::shared_ptr<const GridSource> source, int rows);
     const GridSource* Source() const { return source_.get(); }
     // The rows that read from the source: the first ones of the grid.

@@ -13,15 +13,6 @@ void PrintTo(const ItemText& t, std::ostream* os) {
     *os << '"' << std::string_view(t) << '"';
 }
 
-ListItems::ListItems(const std::vector<std::string>& texts) {
-    std::size_t bytes = 0;
-    for (const std::string& t : texts)
-        bytes += t.size();
-    reserve(texts.size(), bytes);
-    for (const std::string& t : texts)
-        push_back(t);
-}
-
 ListItems::ListItems(std::shared_ptr<const LineSource> source) {
     if (source && source->Count() > 0) {
         count_ = source->Count();

@@ -111,7 +111,6 @@ public:
     using size_type = std::size_t;
 
     ListItems() = default;
-    explicit ListItems(const std::vector<std::string>& texts);
     // Lines made by `source` when asked for. A change of the items (adding,
     // setting, removing, reordering) first makes and keeps every line.
     explicit ListItems(std::shared_ptr<const LineSource> source);

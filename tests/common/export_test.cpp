@@ -21,9 +21,18 @@ const std::string kTail(ts::kFineFileEsportazione);
 std::string Cell(const std::string& t) {
     return ts::CellaEsportazione(t);
 }
+// The bytes ScriviFileExcel writes for `rows`, read back from a file in the
+// test's data folder.
+std::string Written(const ts::Harness& h, const std::vector<ColonnaExcel>& cols,
+                    const std::vector<std::vector<std::string>>& rows) {
+    const std::string file = h.DataFolder() + "Prova.xls";
+    ScriviFileExcel(file, "Prova Foglio", cols, rows);
+    return rtl::ReadWholeFile(file, ts::kTestFileLimit);
+}
 } // namespace
 
 TEST(Export, WholeFileTextWithEscapedCells) {
+    ts::Harness h;
     const std::vector<ColonnaExcel> cols = {{"Marca", 120}, {"Citt\xC3\xA0", 80}};
     const std::vector<std::vector<std::string>> rows = {
         {"  Fiat ", "Forl\xC3\xAC"},
@@ -33,9 +42,9 @@ TEST(Export, WholeFileTextWithEscapedCells) {
     const std::string expected = kHead + "<tr>" + Cell("Fiat") + Cell("Forl\xC3\xAC") + "</tr>" + "<tr>" +
                                  Cell("a&lt;b &amp; c&gt;d") + Cell("&lt;!--") + "</tr>" + "<tr>" +
                                  Cell("riga&#13;&#10;due") + Cell("") + "</tr>" + kTail;
-    const std::string text = TestoFileExcel("Prova Foglio", cols, rows);
-    EXPECT_EQ(text, expected);
-    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
+    const std::string bytes = Written(h, cols, rows);
+    EXPECT_EQ(bytes, rtl::Utf8ToCp1252(expected));
+    EXPECT_EQ(bytes.find_first_of("\r\n"), std::string::npos);
 }
 
 // Opened in a spreadsheet program (LibreOffice Calc, converting to CSV), every
@@ -99,17 +108,15 @@ TEST(Export, CellsCarryNoControlCharacters) {
         {"Forl\xC3\xAC\xC2\x90\xC2\x8F", "Forl\xC3\xAC"},
         {"\xE2\x82\xAC\xC2\x8F\xC3\xA0 \xC2\x80", "\xE2\x82\xAC\xC3\xA0 \xC2\x80"},
     };
+    ts::Harness h;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
-        const std::string text = TestoFileExcel("Prova Foglio", cols, {{c.stored, "x"}});
-        EXPECT_EQ(text, kHead + "<tr>" + Cell(c.cell) + Cell("x") + "</tr>" + kTail);
+        EXPECT_EQ(Written(h, cols, {{c.stored, "x"}}),
+                  rtl::Utf8ToCp1252(kHead + "<tr>" + Cell(c.cell) + Cell("x") + "</tr>" + kTail));
     }
-    ts::Harness h;
-    const std::string file = h.DataFolder() + "Prova.xls";
-    ScriviFileExcel(file, "Prova Foglio", cols,
-                    {{std::string("\0Forl\xC3\xAC\x01", 8), "a\x7F"
-                                                            "b\r\nc"}});
-    EXPECT_EQ(rtl::ReadWholeFile(file, ts::kTestFileLimit),
+    EXPECT_EQ(Written(h, cols,
+                      {{std::string("\0Forl\xC3\xAC\x01", 8), "a\x7F"
+                                                              "b\r\nc"}}),
               rtl::Utf8ToCp1252(kHead) + "<tr>" + Cell("Forl\xEC") + Cell("ab&#13;&#10;c") + "</tr>" + kTail);
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/ListReference.h"
 
 using namespace common;
+using ts::PrecedeInLista;
 using ts::RigaLista;
 
 TEST(ListLines, ColumnsArePaddedOrCutByCharacters) {

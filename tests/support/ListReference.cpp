@@ -1,5 +1,7 @@
 #include "tests/support/ListReference.h"
 
+#include <algorithm>
+
 #include "common/Archive.h"
 #include "platform/rtl/Text.h"
 
@@ -27,6 +29,16 @@ void Leggi(Voci& voci, const std::string& path, const common::RecordType& type, 
     if (ordinata) common::OrdinaVoci(voci);
 }
 } // namespace
+
+bool PrecedeInLista(std::string_view a, std::string_view b) {
+    const auto upper = [](char c) {
+        return static_cast<unsigned char>((c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c);
+    };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (upper(a[i]) != upper(b[i])) return upper(a[i]) < upper(b[i]);
+    return a.size() < b.size();
+}
 
 RigaLista& RigaLista::Testo(std::string_view fixed) {
     line_ += fixed;

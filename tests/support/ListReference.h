@@ -18,6 +18,11 @@
 
 namespace ts {
 
+// The list order, plainly: byte by byte, a-z read as A-Z, every byte then by
+// its code; a text that begins another comes first. The fast sort
+// (common::OrdinaVoci) is held to it.
+bool PrecedeInLista(std::string_view a, std::string_view b);
+
 // One list line: fixed texts and columns, in the order they are added.
 class RigaLista {
 public:
@@ -43,7 +48,7 @@ private:
 
 // Reads the archive at `path` once, in file order, and makes one entry per
 // record for which `riga` gives a line (a record it answers nothing for is
-// not listed); sorted by PrecedeInLista when `ordinata`. The archive is
+// not listed); sorted by common::OrdinaVoci when `ordinata`. The archive is
 // created empty when missing; a failure while reading throws, with the
 // entries built so far in `voci`.
 using RigaDiRecord = std::function<std::optional<std::string>(const common::RecordView& record)>;

@@ -116,6 +116,11 @@ bool InPie(double x, double y) {
            (std::abs(dx) < 0.999 && y > kPie.cy && y < kPie.cy + kPie.depth);
 }
 
+// True when the two boxes share some area (touching edges do not count).
+bool Overlap(const chart::Box& a, const chart::Box& b) {
+    return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+}
+
 std::string Describe(const std::vector<double>& v) {
     std::string s;
     for (double x : v)
@@ -153,7 +158,7 @@ TEST(PieMarks, MarksKeepClearOfEachOtherAndOfThePie) {
                         b.Bottom() <= kArea.Bottom())
                 << name << "mark of month " << m.point + 1 << " outside the chart";
             for (std::size_t j = i + 1; j < marks.size(); ++j)
-                EXPECT_FALSE(b.Intersects(marks[j].box))
+                EXPECT_FALSE(Overlap(b, marks[j].box))
                     << name << "months " << m.point + 1 << " and " << marks[j].point + 1 << " overlap";
             for (double fx : {0.0, 0.5, 1.0})
                 for (double fy : {0.0, 0.5, 1.0})
@@ -184,13 +189,19 @@ TEST(PieMarks, MarksKeepClearOfEachOtherAndOfThePie) {
 
 // More marks than a side can hold still never cover one another.
 TEST(PieMarks, CrowdedMarksStayApart) {
+    // The check itself: boxes that share area overlap, touching ones do not.
+    const chart::Box box{10, 10, 20, 10};
+    EXPECT_TRUE(Overlap(box, {29, 19, 5, 5}));
+    EXPECT_TRUE(Overlap(box, {0, 0, 50, 50}));
+    EXPECT_FALSE(Overlap(box, {30, 10, 5, 5}));
+    EXPECT_FALSE(Overlap(box, {10, 20, 20, 10}));
     const std::vector<double> year(12, 1);
     const chart::Box low{0, 100, 945, 40};
     const auto marks = chart::PlacePieMarks(year, std::vector<double>(12, 70), kHeight, kPie, low, kGap);
     ASSERT_EQ(marks.size(), 12u);
     for (std::size_t i = 0; i < marks.size(); ++i)
         for (std::size_t j = i + 1; j < marks.size(); ++j)
-            EXPECT_FALSE(marks[i].box.Intersects(marks[j].box)) << i << " " << j;
+            EXPECT_FALSE(Overlap(marks[i].box, marks[j].box)) << i << " " << j;
 }
 
 TEST(PieMarks, EmptyPieHasNoMarks) {

@@ -163,25 +163,22 @@ TEST(Image, FailedSaveIsReportedAndKeepsTheOldFile) {
 
 TEST(Image, FitKeepsProportions) {
     const struct {
-        int w, h, boxW, boxH;
-        img::Size expected;
+        double w, h, boxW, boxH;
+        img::SizeF expected;
     } cases[] = {
-        {400, 200, 308, 173, {308, 154}}, // wide picture: full width
-        {100, 400, 308, 173, {43, 173}},  // tall picture: full height
-        {10, 5, 100, 100, {100, 50}},     // small picture grows
-        {308, 173, 308, 173, {308, 173}}, // same size
-        {5000, 1, 100, 100, {100, 1}},    // never below one pixel
-        {0, 10, 100, 100, {0, 0}},        // empty picture
-        {10, 10, 0, 100, {0, 0}},         // empty box
+        {400, 200, 308, 173, {308, 154}},   // wide picture: full width
+        {100, 400, 308, 173, {43.25, 173}}, // tall picture: full height
+        {10, 5, 100, 100, {100, 50}},       // small picture grows
+        {308, 173, 308, 173, {308, 173}},   // same size
+        {5000, 1, 100, 100, {100, 0.02}},   // a thin picture stays thin
+        {0, 10, 100, 100, {0, 0}},          // empty picture
+        {10, 10, 0, 100, {0, 0}},           // empty box
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(img::FitSize(c.w, c.h, c.boxW, c.boxH), c.expected) << c.w << "x" << c.h;
-
-    const img::Bitmap fitted = img::ScaledToFit(Quadrants(400, 200), 308, 173);
-    EXPECT_EQ(fitted.width, 308);
-    EXPECT_EQ(fitted.height, 154);
-    ExpectNear(ts::Pixel(fitted, 20, 20), 0xFFFF0000, 8);
-    ExpectNear(ts::Pixel(fitted, 290, 140), 0xFFFFFFFF, 8);
+    for (const auto& c : cases) {
+        const img::SizeF s = img::FitSize(c.w, c.h, c.boxW, c.boxH);
+        EXPECT_DOUBLE_EQ(s.width, c.expected.width) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(s.height, c.expected.height) << c.w << "x" << c.h;
+    }
 }
 
 TEST(Image, DrawingHelpersClipAndBlend) {

@@ -94,7 +94,7 @@ TEST(Layout, LoadsTheFormAndEveryControlKindWithItsDesignState) {
     EXPECT_EQ(grd.RowCount(), 10);
     ASSERT_EQ(grd.ColumnCount(), 2);
     EXPECT_EQ(grd.Columns()[0], (ui::GridColumn{"colNum", "N.", 40, true}));
-    EXPECT_EQ(grd.ColumnIndex("colTarga"), 1);
+    EXPECT_EQ(grd.Columns()[1].name, "colTarga");
 
     EXPECT_EQ(f.Get<ui::Picture>("imgLogo").WrapMode(), ui::Picture::Wrap::Stretch);
     auto& tmr = f.Get<ui::Timer>("tmrSlide");
@@ -155,11 +155,11 @@ TEST(ListBox, HoldsAHundredThousandLinesWithSparseStyles) {
     auto& l = f.Add<ui::ListBox>("lstRecords");
     int changes = 0;
     l.OnChange = [&] { ++changes; };
-    std::vector<std::string> lines;
-    lines.reserve(100000);
+    // Filled at once, as a list window fills it.
+    ui::ListItems lines;
     for (int i = 0; i < 100000; ++i)
         lines.push_back("Riga " + std::to_string(i));
-    l.AddItems(std::move(lines));
+    l.TakeItems(std::move(lines));
     l.SetItemFont(ui::Font{"Courier New", 12});
     ui::Font red{"Courier New", 12};
     red.color = 0xFFFF0000;
@@ -171,7 +171,8 @@ TEST(ListBox, HoldsAHundredThousandLinesWithSparseStyles) {
 
     f.Show();
     h.Select(l, 99999);
-    EXPECT_EQ(*l.SelectedText(), "Riga 99999");
+    ASSERT_EQ(l.ItemIndex(), 99999);
+    EXPECT_EQ(l.Item(99999), "Riga 99999");
     l.SetItemIndex(99999);
     EXPECT_EQ(changes, 1);
 
@@ -183,7 +184,6 @@ TEST(ListBox, HoldsAHundredThousandLinesWithSparseStyles) {
     l.Clear();
     EXPECT_EQ(l.Count(), 0u);
     EXPECT_EQ(l.ItemIndex(), -1);
-    EXPECT_EQ(l.SelectedText(), nullptr);
 }
 
 // The field highlight as the windows build it on an edit's style element.

@@ -514,14 +514,15 @@ TEST(Backend, IsToldWhatARealWindowMustFollow) {
 
 namespace {
 
-// Cells kept compactly: rewritten many times, cut by fewer columns or rows,
-// each cell still reads what was last written into it, and a removed cell
-// reads empty when its row or column comes back.
+// Cells kept compactly: rewritten many times, cut by fewer rows, with a
+// column added, each cell still reads what was last written into it, and a
+// removed cell reads empty when its row comes back.
 TEST(Grid, CellsKeepTheirLastTextThroughRewritesAndResizes) {
     ts::Harness h;
     ui::Form f(h.app);
     auto& g = f.Add<ui::StringGrid>("grdProva", nullptr);
-    g.SetColumns({{"a", "A", 10}, {"b", "B", 10}, {"c", "C", 10}});
+    for (const char* c : {"a", "b", "c"})
+        g.AddColumn({c, c, 10});
     g.SetRowCount(3);
     g.SetCell(2, 2, std::string(300, 'z'));
     for (int round = 0; round < 3000; ++round)
@@ -538,24 +539,24 @@ TEST(Grid, CellsKeepTheirLastTextThroughRewritesAndResizes) {
     EXPECT_EQ(g.Cell(0, 0), "");
     EXPECT_EQ(g.Cell(1, 0), std::string(100, '-') + "r2999c1\xC3\xA0");
 
-    g.SetColumns({{"a", "A", 10}, {"b", "B", 10}});
-    EXPECT_EQ(g.Cell(2, 1), "");
-    g.AddColumn({"c", "C", 10});
-    EXPECT_EQ(g.Cell(2, 1), "");
+    g.AddColumn({"d", "d", 10});
+    EXPECT_EQ(g.Cell(3, 1), "");
+    EXPECT_EQ(g.Cell(2, 1), std::string(100, '-') + "r2999c2\xC3\xA0");
     EXPECT_EQ(g.Cell(1, 1), std::string(100, '-') + "r2999c1\xC3\xA0");
     g.SetRowCount(1);
     g.SetRowCount(3);
     EXPECT_EQ(g.Cell(1, 1), "");
     EXPECT_EQ(g.Cell(1, 0), std::string(100, '-') + "r2999c1\xC3\xA0");
-    EXPECT_THROW(g.SetCell(3, 0, "x"), std::out_of_range);
+    EXPECT_THROW(g.SetCell(4, 0, "x"), std::out_of_range);
     EXPECT_EQ(g.Cell(5, 7), "");
 }
 
 // A source gives the cells of a grid until one is set: the set cell is read
 // instead (also an empty text), the others still come from the source; rows
-// and columns removed take their source cells and set cells with them; a new
-// source drops every text held before.
-TEST(Grid, SourceCellsUntilSetAndGoneWithTheirRowsAndColumns) {
+// removed take their source cells and set cells with them, and a column
+// added after the source gives nothing from it; a new source drops every
+// text held before.
+TEST(Grid, SourceCellsUntilSetAndGoneWithTheirRows) {
     struct Fonte : ui::GridSource {
         std::string_view Cell(int col, int row, std::string& scratch) const override {
             return scratch = "s" + std::to_string(col) + "," + std::to_string(row);
@@ -564,7 +565,8 @@ TEST(Grid, SourceCellsUntilSetAndGoneWithTheirRowsAndColumns) {
     ts::Harness h;
     ui::Form f(h.app);
     auto& g = f.Add<ui::StringGrid>("grdProva", nullptr);
-    g.SetColumns({{"a", "A", 10}, {"b", "B", 10}, {"c", "C", 10}});
+    for (const char* c : {"a", "b", "c"})
+        g.AddColumn({c, c, 10});
     g.SetRowCount(2);
     g.SetCell(1, 1, "held before");
     g.SetSource(std::make_shared<Fonte>(), 4);
@@ -591,19 +593,20 @@ TEST(Grid, SourceCellsUntilSetAndGoneWithTheirRowsAndColumns) {
         EXPECT_EQ(g.SetOverSource(c.col, c.row) != nullptr, c.set);
     }
 
-    // Fewer rows and columns, then as many again: what was removed reads empty.
+    // Fewer rows, then as many again: what was removed reads empty. A column
+    // added reads empty, not from the source.
     g.SetRowCount(3);
-    g.SetColumns({{"a", "A", 10}, {"b", "B", 10}});
     g.SetRowCount(4);
-    g.AddColumn({"c", "C", 10});
+    g.AddColumn({"d", "D", 10});
     EXPECT_EQ(g.Cell(1, 2), "typed");
     EXPECT_EQ(g.Cell(1, 1), "s1,1");
     EXPECT_EQ(g.Cell(1, 3), "");
     EXPECT_EQ(g.Cell(0, 3), "");
     EXPECT_EQ(g.SetOverSource(0, 3), nullptr);
-    EXPECT_EQ(g.Cell(2, 0), "");
-    g.SetCell(2, 0, "new");
-    EXPECT_EQ(g.Cell(2, 0), "new");
+    EXPECT_EQ(g.Cell(2, 0), "s2,0");
+    EXPECT_EQ(g.Cell(3, 0), "");
+    g.SetCell(3, 0, "new");
+    EXPECT_EQ(g.Cell(3, 0), "new");
 
     g.SetSource(nullptr, 2);
     EXPECT_EQ(g.Cell(1, 2), "");
