@@ -53,8 +53,7 @@ std::string_view Rimedio(rtl::Cause cause) {
         return kAlSuoPosto;
     case Cause::Link:
         return "L'amministratore del sistema rimuova il collegamento e, se occorre, ripristini al suo posto "
-               "il "
-               "file o la cartella da una copia di sicurezza della cartella dei dati.";
+               "il file o la cartella da una copia di sicurezza della cartella dei dati.";
     case Cause::InUse:
         return "Riprovare tra qualche istante.";
     case Cause::Unreachable:

@@ -44,17 +44,19 @@ void ChangePasswordStore(const std::function<std::optional<std::string>(const st
 
 std::string MessaggioStore(const rtl::DataError& e, std::string_view frase) {
     using common::kACapo;
-    const std::string ripristino =
-        "Ripristinare il file delle password \"unins000.dll\" da una copia di sicurezza della cartella dei "
-        "dati, nella cartella \"" +
-        rtl::DataFolder() + "\".";
-    if (dynamic_cast<const EPasswordDecode*>(&e))
-        return std::string(frase) + std::string(kACapo) +
-               common::FileECausa(PasswordStorePath(), "Il file delle password è danneggiato.") +
-               std::string(kACapo) + ripristino;
+    // A store damaged or missing is restored from a backup; any other
+    // failure has its cause's remedy.
+    std::string fileECausa;
     const auto* file = dynamic_cast<const rtl::FileError*>(&e);
-    if (file && file->Cause() == rtl::Cause::Missing)
-        return std::string(frase) + std::string(kACapo) + common::FileECausa(*file) + std::string(kACapo) +
-               ripristino;
-    return common::MessaggioAccesso(e, frase);
+    if (dynamic_cast<const EPasswordDecode*>(&e))
+        fileECausa = common::FileECausa(PasswordStorePath(), "Il file delle password è danneggiato.");
+    else if (file && file->Cause() == rtl::Cause::Missing)
+        fileECausa = common::FileECausa(*file);
+    else
+        return common::MessaggioAccesso(e, frase);
+    return std::string(frase) + std::string(kACapo) + fileECausa + std::string(kACapo) +
+           "Ripristinare il file delle password \"unins000.dll\" da una copia di sicurezza della cartella "
+           "dei "
+           "dati, nella cartella \"" +
+           rtl::DataFolder() + "\".";
 }

@@ -38,6 +38,9 @@ enum class Cause {
     Unshared,      // a folder that others may write, not set up for sharing
 };
 
+// The reason of a folder, a FIFO or a device where a regular file belongs.
+inline constexpr std::string_view kNotAFile = "Non è un file.";
+
 // The cause that the system's reason `err` (an errno value) stands for.
 Cause CauseOf(int err);
 

@@ -246,7 +246,7 @@ void CheckUse(Use use, int dir, bool inside, const struct stat& st, std::string_
 void CheckRefusedOpen(Use use, int dir, bool inside, const std::string& name, std::string_view failure,
                       const std::string& path) {
     const int err = errno;
-    if (inside && dir >= 0) {
+    if ((err == EACCES || err == EPERM) && inside && dir >= 0) {
         const Fd there(::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
         if (there.Get() >= 0 && ::fstat(there.Get(), &st) == 0 && S_ISREG(st.st_mode))

@@ -44,12 +44,11 @@ std::size_t ReadBytesAt(int fd, char* data, std::size_t size, std::uint64_t offs
 // before the failure.
 void CheckUse(Use use, int dir, bool inside, const struct stat& st, std::string_view failure,
               const std::string& path, std::string_view name = {});
-// CheckRefusedOpen: the system refused (EACCES, EPERM) to open `name` in the
-// folder `dir` for `use`. What is there, opened by itself (O_PATH, never
-// through a link), is checked as CheckUse checks it, so that a file the
-// rules refuse (one that root or another account brought in, which the
-// share's group may not write) is refused, and told, as the rules refuse it.
-// Returns, with errno as it was, when the rules allow it or nothing is
+// CheckRefusedOpen: an open of `name` in the folder `dir` for `use` failed,
+// errno saying why. Where the system refused it (EACCES, EPERM), what is there, opened by itself (O_PATH,
+// never through a link), is checked as CheckUse checks it, so that a file the rules refuse (one that root or
+// another account brought in, which the share's group may not write) is refused, and told, as the rules
+// refuse it. Returns, with errno as it was, for any other failure, or when the rules allow it or nothing is
 // there: the system's reason stands.
 void CheckRefusedOpen(Use use, int dir, bool inside, const std::string& name, std::string_view failure,
                       const std::string& path);

@@ -76,7 +76,6 @@ void RemoveLater(int dir, const std::string& name) {
     removals.Start(copy, name);
 }
 
-constexpr std::string_view kNoFile = "Non è un file.";
 constexpr std::string_view kLinkToNothing = "Il collegamento porta a un file che non esiste.";
 
 } // namespace
@@ -124,7 +123,7 @@ bool PutFile(const std::string& path, const std::function<void(int fd)>& fill, b
             if (place.throughLink) Fail(failure, path, kLinkToNothing, Cause::Missing);
             break;
         }
-        if (!S_ISREG(place.st.st_mode)) Fail(failure, path, kNoFile, Cause::NotAFile);
+        if (!S_ISREG(place.st.st_mode)) Fail(failure, path, kNotAFile, Cause::NotAFile);
         const Fd file(
             ::openat(place.dir.Get(), place.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
         if (file.Get() < 0 && errno == ELOOP && attempt < 3) continue; // a link put there meanwhile
@@ -133,13 +132,12 @@ bool PutFile(const std::string& path, const std::function<void(int fd)>& fill, b
         } else if (file.Get() < 0) {
             // Refused by the system: refused by the rules instead where they
             // refuse what is there (a file of the share brought in by root).
-            if (errno == EACCES || errno == EPERM)
-                CheckRefusedOpen(Use::Replace, place.dir.Get(), place.inside, place.name, failure, path);
+            CheckRefusedOpen(Use::Replace, place.dir.Get(), place.inside, place.name, failure, path);
             Fail(failure, path, errno);
         } else if (::fstat(file.Get(), &old) != 0) {
             Fail(failure, path, errno);
         }
-        if (!S_ISREG(old.st_mode)) Fail(failure, path, kNoFile, Cause::NotAFile);
+        if (!S_ISREG(old.st_mode)) Fail(failure, path, kNotAFile, Cause::NotAFile);
         CheckUse(Use::Replace, place.dir.Get(), place.inside, old, failure, path, place.name);
         break;
     }
@@ -236,13 +234,13 @@ int OpenForReading(const std::string& path) {
     Place place;
     Fd fd(OpenReached(path, failure, O_RDONLY | O_NONBLOCK, place));
     if (fd.Get() < 0) {
-        if ((errno == EACCES || errno == EPERM) && place.err == 0)
+        if (place.err == 0)
             CheckRefusedOpen(Use::Read, place.dir.Get(), place.inside, place.name, failure, path);
         return -1;
     }
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) Fail(failure, path, errno);
-    if (!S_ISREG(st.st_mode)) Fail(failure, path, kNoFile, Cause::NotAFile);
+    if (!S_ISREG(st.st_mode)) Fail(failure, path, kNotAFile, Cause::NotAFile);
     CheckUse(Use::Read, place.dir.Get(), place.inside, st, failure, path, place.name);
     // Plain blocking reads from here on, as for any regular file.
     const int flags = ::fcntl(fd.Get(), F_GETFL);

@@ -141,7 +141,7 @@ public:
         // A file that is there but is no regular file (a folder, a FIFO) is
         // refused at once, before any lock is taken or anything opened.
         if (place.err == 0 && place.exists && !S_ISREG(place.st.st_mode))
-            Fail(failure, path, "Non è un file.", Cause::NotAFile);
+            Fail(failure, path, kNotAFile, Cause::NotAFile);
         if (place.err != 0 || (!place.exists && place.throughLink)) place = Reach(path, failure, false);
         if (place.err != 0) {
             if (exclusive) Fail(failure, path, place.err);
@@ -182,15 +182,19 @@ public:
         }
         // Why the lock file cannot serve, and the cause, which is the
         // failure's: a read-only disk is one for the file it guards too.
-        std::string why = fd_ < 0 ? ErrnoText(errno) : std::string();
-        Cause cause = fd_ < 0 ? CauseOf(errno) : Cause::Other;
+        std::string why;
+        Cause cause = Cause::Other;
+        const auto failed = [&](int err) {
+            why = ErrnoText(err);
+            cause = CauseOf(err);
+        };
+        if (fd_ < 0) failed(errno);
         struct stat st {};
         if (fd_ >= 0 && ::fstat(fd_, &st) != 0) {
-            why = ErrnoText(errno);
-            cause = CauseOf(errno);
+            failed(errno);
             Drop();
         } else if (fd_ >= 0 && !S_ISREG(st.st_mode)) {
-            why = "Non è un file.";
+            why = kNotAFile;
             cause = Cause::NotAFile;
             Drop();
         }
@@ -203,8 +207,7 @@ public:
                 Drop();
                 throw FileBusy("Il file \"" + path + "\" è in uso da un'altra postazione", path);
             case LockResult::Failed:
-                why = ErrnoText(errno);
-                cause = CauseOf(errno);
+                failed(errno);
                 Drop();
                 break;
             }

@@ -113,7 +113,7 @@ void RecordFile::Open(bool forWriting) {
         }
         // Refused by the system: refused by the rules instead where they
         // refuse what is there (a file of the share brought in by root).
-        if ((err == EACCES || err == EPERM) && place.err == 0)
+        if (place.err == 0)
             CheckRefusedOpen(forWriting ? Use::WriteInPlace : Use::Read, place.dir.Get(), place.inside,
                              place.name, failure, path_);
         Fail(failure, path_, err);
@@ -123,7 +123,7 @@ void RecordFile::Open(bool forWriting) {
     // that never comes: only a regular file is an archive.
     struct stat st {};
     if (::fstat(fd, &st) != 0) Fail(failure, path_, errno);
-    if (!S_ISREG(st.st_mode)) Fail(failure, path_, "Non è un file.", Cause::NotAFile);
+    if (!S_ISREG(st.st_mode)) Fail(failure, path_, kNotAFile, Cause::NotAFile);
     const bool writes = forWriting || created;
     if (!created)
         CheckUse(writes ? Use::WriteInPlace : Use::Read, place.dir.Get(), place.inside, st, failure, path_,
